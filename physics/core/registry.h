@@ -1,0 +1,90 @@
+#pragma once
+// Slot tables of the elements that currently take part in the simulation.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kinemo {
+
+/// While a step runs, elements that a registry lets go are kept alive until it ends, so that
+/// the step never touches a freed element when a collision hook removes one.
+void DeferRelease(std::shared_ptr<void> element);
+
+class TMass;
+class TConstraint;
+class TZone;
+class TAdvBody;
+
+inline constexpr int32_t kRegistryCapacity = 1024;
+
+/// Elements of one kind indexed by slot. Released slots are reused last-in first-out, and the
+/// numbering collapses back to 0 once every slot handed out is free again. Each element keeps its
+/// slot in its field `aIndex` (-1 while it holds none).
+template <class T>
+struct ActiveRegistry {
+    std::vector<std::shared_ptr<T>> slots;  ///< slot n holds the element whose aIndex is n
+    int32_t highWater = 0;                  ///< slots 0 .. highWater-1 handed out since the last reset
+    std::vector<int32_t> freeSlots;         ///< stack of released slots, as long as slots
+    int32_t freeCount = 0;
+
+    /// Empty registry with `capacity` slots (0 leaves it without slots).
+    void Reset(int32_t capacity) {
+        for (auto& element : slots)
+            if (element) DeferRelease(std::move(element));
+        slots.assign(static_cast<size_t>(capacity), nullptr);
+        freeSlots.assign(static_cast<size_t>(capacity), 0);
+        highWater = 0;
+        freeCount = 0;
+    }
+
+    /// Element at slot k, nullptr for an empty slot or one outside the table.
+    T* At(int32_t k) const {
+        return k >= 0 && static_cast<size_t>(k) < slots.size() ? slots[static_cast<size_t>(k)].get() : nullptr;
+    }
+    /// Slots a loop may visit: highWater, bounded by the table (which a hook may replace).
+    int32_t Limit() const {
+        return highWater < static_cast<int32_t>(slots.size()) ? highWater : static_cast<int32_t>(slots.size());
+    }
+
+    /// Stores the element in a slot and writes the slot to its aIndex.
+    void TakeSlot(const std::shared_ptr<T>& element) {
+        int32_t slot;
+        if (freeCount > 0) {
+            --freeCount;
+            slot = freeSlots[static_cast<size_t>(freeCount)];
+        } else {
+            // A registry without slots (no world yet) still works: it grows on demand.
+            if (slots.empty()) Reset(kRegistryCapacity);
+            slot = highWater++;
+            if (static_cast<size_t>(highWater) >= slots.size()) {
+                slots.resize(static_cast<size_t>(highWater) * 2);
+                freeSlots.resize(static_cast<size_t>(highWater) * 2);
+            }
+        }
+        slots[static_cast<size_t>(slot)] = element;
+        element->aIndex = slot;
+    }
+
+    /// Empties the element's slot and sets its aIndex to -1. An element whose slot belongs to
+    /// another element (it was registered in an earlier world) only forgets its slot.
+    void ReleaseSlot(T& element) {
+        const int32_t slot = element.aIndex;
+        element.aIndex = -1;
+        if (At(slot) != &element) return;
+        freeSlots[static_cast<size_t>(freeCount++)] = slot;
+        std::shared_ptr<T> keep = std::move(slots[static_cast<size_t>(slot)]);
+        if (freeCount == highWater) {
+            highWater = 0;
+            freeCount = 0;
+        }
+        DeferRelease(std::move(keep));
+    }
+};
+
+extern ActiveRegistry<TMass> massRegistry;
+extern ActiveRegistry<TConstraint> constraintRegistry;
+extern ActiveRegistry<TZone> zoneRegistry;
+extern ActiveRegistry<TAdvBody> bodyRegistry;
+
+}  // namespace kinemo

@@ -1,0 +1,7 @@
+#include "physics/zones/zone.h"
+
+namespace kinemo {
+
+int TZone::Collide(TMass&) { return 0; }
+
+}  // namespace kinemo

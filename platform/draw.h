@@ -1,0 +1,86 @@
+#pragma once
+// The immediate-mode 2-D drawing layer over OpenGL. It keeps one drawing state (colour, alpha,
+// blend, line width, rotation, scale, origin) that persists until changed, and batches
+// primitives into vertex buffers so that many thousands of lines per frame stay cheap.
+// Coordinates are pixels with y growing downwards; (0, 0) is the top-left of the viewport's context.
+
+#include <vector>
+
+#include "platform/image.h"
+
+namespace kinemo::gfx {
+
+enum BlendMode { BLEND_MASK = 1, BLEND_SOLID = 2, BLEND_ALPHA = 3, BLEND_LIGHT = 4, BLEND_SHADE = 5 };
+
+/// Tells the layer that a GL context of the given pixel size is current (the GUI shell calls it
+/// whenever it makes its canvas current). GL resources are created lazily in this context.
+void MakeCurrent(int width, int height);
+/// Releases the layer's GL resources; call while the context is still current, before it dies.
+void ReleaseContext();
+/// Size in pixels of the current context.
+int GraphicsWidth();
+int GraphicsHeight();
+
+/// Pointer position in pixels within the current context, kept up to date by the GUI shell.
+void SetPointerPosition(float x, float y);
+float PointerX();
+float PointerY();
+
+void SetViewport(int x, int y, int w, int h);
+void Cls(float r = 0, float g = 0, float b = 0);
+
+void SetColor(int r, int g, int b);  ///< 0..255 each, clamped; multiplies what is drawn
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);  ///< 0..1
+float GetAlpha();
+void SetBlend(int mode);  ///< stored as given; values other than 1..5 act as 2
+int GetBlend();
+void SetLineWidth(float width);
+float GetLineWidth();
+void SetRotation(float degrees);
+float GetRotation();
+void SetScale(float x, float y);
+void GetScale(float& x, float& y);
+void SetOrigin(float x, float y);
+void GetOrigin(float& x, float& y);
+
+/// The image placed with its handle at (x, y), rotated and scaled about it.
+void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+/// The image repeated over the viewport at pixel size, one copy's corner at (x, y) + origin.
+void TileImage(const ImagePtr& image, float x, float y, int frame = 0);
+void DrawLine(float x1, float y1, float x2, float y2, int lastPixel = 1);
+void DrawRect(float x, float y, float w, float h);
+void DrawOval(float x, float y, float w, float h);
+/// Filled polygon from x0, y0, x1, y1, ...: points rotated and scaled, then offset by the origin.
+void DrawPoly(const std::vector<float>& xy);
+
+/// Sends every batched primitive to GL (done automatically on state changes that need it).
+void Flush();
+/// Ends the frame: flushes and asks the shell to present it (see SetFlipHandler).
+void Flip();
+/// What Flip calls after flushing, e.g. a swap of the canvas's buffers.
+void SetFlipHandler(void (*handler)(void* context), void* context);
+
+/// Reads back pixels of the current framebuffer as RGBA rows, top row first (for tests and
+/// screenshots).
+std::vector<unsigned char> ReadPixels(int x, int y, int w, int h);
+
+/// An offscreen GL context (EGL pbuffer or surfaceless with a framebuffer object) for rendering
+/// without a window; made current on construction.
+class OffscreenContext {
+public:
+    OffscreenContext(int width, int height);
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+    /// 1 when the context exists and is current.
+    int Valid() const { return valid; }
+    void MakeCurrent();
+
+private:
+    struct Impl;
+    Impl* impl = nullptr;
+    int valid = 0;
+};
+
+}  // namespace kinemo::gfx

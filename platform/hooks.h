@@ -1,0 +1,23 @@
+#pragma once
+// The hook registry: integer ids with prioritised hook functions that are run on a data object.
+
+#include "platform/object.h"
+
+namespace kinemo {
+
+/// A hook gets (id, data, context) and returns the object handed to the next hook.
+using THookFunction = ObjectPtr (*)(int id, const ObjectPtr& data, const ObjectPtr& context);
+
+/// A fresh hook id, never handed out before.
+int AllocHookId();
+/// Registers a hook; higher priority runs first, equal priorities in order of adding.
+void AddHook(int id, THookFunction hook, ObjectPtr context = nullptr, int priority = 0);
+/// Removes every registration of the hook function under the id; returns how many were removed.
+int RemoveHook(int id, THookFunction hook);
+/// Runs the hooks of the id on data, passing each result on; returns the last result, or data
+/// itself when the id has no hook.
+ObjectPtr RunHooks(int id, ObjectPtr data);
+/// 1 when the id has at least one hook.
+int HasHooks(int id);
+
+}  // namespace kinemo

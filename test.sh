@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Starts a virtual X display when there is none, so that the window tests have a screen.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKINEMO_SANITIZE=ON >/dev/null
+cmake --build build/check
+
+ctest_cmd=(ctest --test-dir build/check --output-on-failure -j "$(nproc)" "$@")
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_cmd[@]}"
+fi
+exec "${ctest_cmd[@]}"
