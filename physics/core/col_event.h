@@ -60,3 +60,11 @@ extern int32_t colHookId;
 extern int32_t eventMode;
 
 }  // namespace kinemo
+
+namespace kinemo {
+
+/// Reports a contact the library resolved: the same as Emit(Create(mass, partner, x, y, force)),
+/// but when no hook is registered a repeated pair is merged without making an event at all.
+void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
+
+}  // namespace kinemo

@@ -49,13 +49,13 @@ struct ActiveRegistry {
 
     /// Stores the element in a slot and writes the slot to its aIndex.
     void TakeSlot(const std::shared_ptr<T>& element) {
+        // A registry without slots (no world yet, or after Free) starts afresh instead of failing.
+        if (slots.empty()) Reset(kRegistryCapacity);
         int32_t slot;
         if (freeCount > 0) {
             --freeCount;
             slot = freeSlots[static_cast<size_t>(freeCount)];
         } else {
-            // A registry without slots (no world yet) still works: it grows on demand.
-            if (slots.empty()) Reset(kRegistryCapacity);
             slot = highWater++;
             if (static_cast<size_t>(highWater) >= slots.size()) {
                 slots.resize(static_cast<size_t>(highWater) * 2);

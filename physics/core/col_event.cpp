@@ -1,0 +1,160 @@
+#include "physics/core/col_event.h"
+
+#include <vector>
+
+#include "physics/core/pair_table.h"
+#include "physics/core/physics.h"
+#include "physics/zones/zone.h"
+#include "platform/hooks.h"
+
+namespace kinemo {
+
+int32_t colHookId = 0;
+int32_t eventMode = TColEvent::MODE_UPDATE;
+
+namespace {
+
+// Events recorded since the last Flush, in order of first recording; `queueHead` is the next one
+// Poll takes.
+std::vector<ColEventPtr> eventQueue;
+size_t queueHead = 0;
+PairTable pairMap;
+ColEventPtr currentEvent;
+// Records nobody else holds after a Flush, reused for the next step's contacts.
+std::vector<ColEventPtr> spareEvents;
+std::vector<ColEventPtr> flushed;
+
+ColEventPtr NewEvent() {
+    if (spareEvents.empty()) return std::make_shared<TColEvent>();
+    ColEventPtr event = std::move(spareEvents.back());
+    spareEvents.pop_back();
+    return event;
+}
+
+void Record(const ColEventPtr& event, int32_t mode) {
+    const TObject* first = event->obj1.get();
+    const TObject* second = event->obj2.get();
+    OrderPair(first, second);
+    if (const ColEventPtr* record = pairMap.Find(first, second)) {
+        TColEvent& r = **record;
+        r.x = event->x;
+        r.y = event->y;
+        r.force = mode == TColEvent::MODE_REPLACE ? event->force : r.force + event->force;
+        return;
+    }
+    pairMap.Insert(first, second, event);
+    eventQueue.push_back(event);
+}
+
+int32_t KindOf(const TObject* partner) {
+    if (dynamic_cast<const TMass*>(partner)) return TColEvent::MASS_MASS;
+    if (dynamic_cast<const TZone*>(partner)) return TColEvent::MASS_ZONE;
+    if (dynamic_cast<const TPhysics*>(partner)) return TColEvent::MASS_BOUNDS;
+    return TColEvent::MASS_CUSTOM;
+}
+
+}  // namespace
+
+ColEventPtr TColEvent::Create(const MassPtr& mass, const ObjectPtr& partner, float x, float y, float force) {
+    auto event = std::make_shared<TColEvent>();
+    event->id = KindOf(partner.get());
+    event->obj1 = mass;
+    event->obj2 = partner;
+    event->x = x;
+    event->y = y;
+    event->force = force;
+    return event;
+}
+
+int TColEvent::SetMode(int32_t mode) {
+    eventMode = mode;
+    return 0;
+}
+
+int TColEvent::Emit(const ColEventPtr& event) {
+    ObjectPtr passed = RunHooks(colHookId, event);
+    auto recorded = std::dynamic_pointer_cast<TColEvent>(passed);
+    if (recorded && eventMode != MODE_DISCARD) Post(recorded, eventMode);
+    return 0;
+}
+
+int TColEvent::Post(const ColEventPtr& event, int32_t mode) {
+    if (event) Record(event, mode);
+    return 0;
+}
+
+ColEventPtr TColEvent::Poll() {
+    currentEvent = queueHead < eventQueue.size() ? eventQueue[queueHead++] : nullptr;
+    return currentEvent;
+}
+
+ColEventPtr TColEvent::Peek() { return queueHead < eventQueue.size() ? eventQueue[queueHead] : nullptr; }
+
+ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
+    const TObject* first = a.get();
+    const TObject* second = b ? b.get() : currentWorld.get();
+    OrderPair(first, second);
+    const ColEventPtr* record = pairMap.Find(first, second);
+    return record ? *record : nullptr;
+}
+
+int TColEvent::Flush() {
+    currentEvent.reset();
+    eventQueue.clear();
+    queueHead = 0;
+    pairMap.Clear(&flushed);
+    for (ColEventPtr& event : flushed) {
+        if (event.use_count() != 1) continue;  // someone still holds it: it is theirs now
+        event->obj1.reset();
+        event->obj2.reset();
+        spareEvents.push_back(std::move(event));
+    }
+    flushed.clear();
+    return 0;
+}
+
+ColEventPtr TColEvent::GetCurrent() { return currentEvent; }
+
+int32_t TColEvent::GetID() { return id; }
+MassPtr TColEvent::GetMass1() { return obj1; }
+MassPtr TColEvent::GetMass2() { return std::dynamic_pointer_cast<TMass>(obj2); }
+std::shared_ptr<TZone> TColEvent::GetZone() { return std::dynamic_pointer_cast<TZone>(obj2); }
+float TColEvent::GetX() { return x; }
+float TColEvent::GetY() { return y; }
+float TColEvent::GetForce() { return force; }
+
+void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+    if (HasHooks(colHookId)) {
+        auto event = std::make_shared<TColEvent>();
+        event->id = kind;
+        event->obj1 = mass.SelfAs<TMass>();
+        event->obj2 = partner ? partner->SelfAs<TObject>() : nullptr;
+        event->x = x;
+        event->y = y;
+        event->force = force;
+        TColEvent::Emit(event);
+        return;
+    }
+    if (eventMode == TColEvent::MODE_DISCARD) return;
+    const TObject* first = &mass;
+    const TObject* second = partner;
+    OrderPair(first, second);
+    if (const ColEventPtr* record = pairMap.Find(first, second)) {
+        TColEvent& r = **record;
+        r.x = x;
+        r.y = y;
+        r.force = eventMode == TColEvent::MODE_REPLACE ? force : r.force + force;
+        return;
+    }
+    ColEventPtr event = NewEvent();
+    event->id = kind;
+    event->obj1 = mass.SelfAs<TMass>();
+    event->obj2 = partner ? partner->SelfAs<TObject>() : nullptr;
+    event->x = x;
+    event->y = y;
+    event->force = force;
+    pairMap.Insert(first, second, event);
+    eventQueue.push_back(std::move(event));
+}
+
+}  // namespace kinemo

@@ -1,0 +1,25 @@
+#pragma once
+// Small vector helpers shared by the contact responses.
+
+#include <cmath>
+
+namespace kinemo {
+
+inline constexpr float kLeastDistance = 0.0001f;
+
+/// Velocity of a mass across the normal n: v minus its component along n. The component is
+/// |v| cos(angle(v) - angle(n)), computed without trigonometry as (v . n) / |n|; a zero normal
+/// leaves the whole velocity tangential.
+inline void TangentialVelocity(float vx, float vy, float nx, float ny, float& tx, float& ty) {
+    const float nn = nx * nx + ny * ny;
+    float along = 0;
+    if (nn > 0) {
+        along = vx * nx + vy * ny;
+        // The normal is a unit vector except when the distance was floored at kLeastDistance.
+        if (nn != 1.0f) along /= std::sqrt(nn);
+    }
+    tx = vx - nx * along;
+    ty = vy - ny * along;
+}
+
+}  // namespace kinemo

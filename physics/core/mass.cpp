@@ -1,0 +1,216 @@
+#include "physics/core/mass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/core/library.h"
+#include "physics/core/physics.h"
+#include "physics/core/registry.h"
+#include "physics/bodies/advbody.h"
+#include "platform/draw.h"
+
+namespace kinemo {
+
+namespace {
+float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+}  // namespace
+
+TMass::~TMass() { RemoveFromGrid(); }
+
+MassPtr TMass::Create(float x, float y, float mass, float radius, float friction, int32_t colGroup) {
+    auto m = std::make_shared<TMass>();
+    m->name = "Mass";
+    m->posX = m->oldPosX = x;
+    m->posY = m->oldPosY = y;
+    m->mass = mass;
+    m->radius = radius;
+    m->friction = Clamp01(friction);
+    m->SetColGroup(colGroup);
+    return m;
+}
+
+MassPtr TMass::Copy() {
+    auto m = std::make_shared<TMass>();
+    m->name = name;
+    m->posX = posX;
+    m->posY = posY;
+    m->oldPosX = oldPosX;
+    m->oldPosY = oldPosY;
+    m->mass = mass;
+    m->radius = radius;
+    m->friction = friction;
+    m->colGroup = colGroup;
+    m->frozen = frozen;
+    m->index = index;
+    return m;
+}
+
+int TMass::SetName(const std::string& text) {
+    name = text;
+    return 0;
+}
+std::string TMass::GetName() { return name; }
+
+int TMass::Move(float dx, float dy) {
+    if (!frozen) {
+        posX += dx;
+        posY += dy;
+    }
+    return 0;
+}
+
+int TMass::Translate(float dx, float dy) {
+    posX += dx;
+    posY += dy;
+    oldPosX += dx;
+    oldPosY += dy;
+    return 0;
+}
+
+int TMass::Position(float x, float y) {
+    posX = oldPosX = x;
+    posY = oldPosY = y;
+    return 0;
+}
+
+float TMass::GetPositionX() { return posX; }
+float TMass::GetPositionY() { return posY; }
+int TMass::GetPosition(float& x, float& y) {
+    x = posX;
+    y = posY;
+    return 0;
+}
+float TMass::GetX() { return posX; }
+float TMass::GetY() { return posY; }
+
+int TMass::SetMass(float value) {
+    mass = value;
+    return 0;
+}
+float TMass::GetMass() { return mass; }
+int TMass::SetRadius(float value) {
+    radius = value;
+    return 0;
+}
+float TMass::GetRadius() { return radius; }
+int TMass::SetFriction(float value) {
+    friction = Clamp01(value);
+    return 0;
+}
+float TMass::GetFriction() { return friction; }
+
+int TMass::Freeze() {
+    oldPosX = posX;
+    oldPosY = posY;
+    frozen = 1;
+    return 0;
+}
+int TMass::Thaw() {
+    frozen = 0;
+    return 0;
+}
+int TMass::IsFrozen() { return frozen; }
+
+int TMass::SetVelocity(float vx, float vy) {
+    if (!frozen) {
+        oldPosX = posX - vx;
+        oldPosY = posY - vy;
+    }
+    return 0;
+}
+int TMass::AddVelocity(float vx, float vy) {
+    if (!frozen) {
+        oldPosX -= vx;
+        oldPosY -= vy;
+    }
+    return 0;
+}
+float TMass::GetVelocityX() { return posX - oldPosX; }
+float TMass::GetVelocityY() { return posY - oldPosY; }
+float TMass::GetVX() { return posX - oldPosX; }
+float TMass::GetVY() { return posY - oldPosY; }
+float TMass::GetVelocity() {
+    const float vx = posX - oldPosX, vy = posY - oldPosY;
+    return std::sqrt(vx * vx + vy * vy);
+}
+
+int32_t TMass::GetColGroup() {
+    // Truncation toward zero; a group beyond the int range cannot come from SetColGroup.
+    const float g = std::trunc(colGroup);
+    if (!(g > -2147483648.0f)) return INT32_MIN;
+    if (!(g < 2147483648.0f)) return INT32_MAX;
+    return static_cast<int32_t>(g);
+}
+
+int TMass::SetColGroup(int32_t group) {
+    colGroup = static_cast<float>(group == -1 ? TakeUniqueGroup() : group);
+    return 0;
+}
+
+int TMass::IsActive() { return refCounter > 0 ? 1 : 0; }
+int32_t TMass::GetIndex() { return index; }
+
+std::shared_ptr<TAdvBody> TMass::GetAdvBody() {
+    return abID >= 0 && abID < bodyRegistry.highWater && bodyRegistry.At(abID)
+               ? bodyRegistry.slots[static_cast<size_t>(abID)]
+               : nullptr;
+}
+
+int TMass::Draw() {
+    const float rotation = gfx::GetRotation();
+    gfx::SetRotation(0);
+    TPhysics::DrawOval(posX - radius, posY - radius, 2 * radius, 2 * radius);
+    gfx::SetRotation(rotation);
+    return 0;
+}
+
+int TMass::AddRef() {
+    if (refCounter == 0) {
+        if (MassPtr self = SelfAs<TMass>()) massRegistry.TakeSlot(self);
+        AddToGrid();
+    }
+    ++refCounter;
+    return 0;
+}
+
+int TMass::SubRef() {
+    if (refCounter <= 0) return 0;  // unbalanced call: nothing to give back
+    if (--refCounter == 0) {
+        massRegistry.ReleaseSlot(*this);
+        RemoveFromGrid();
+    }
+    return 0;
+}
+
+void TMass::RemoveFromGrid() {
+    GridCell* cell = gridlink;
+    if (!cell) return;
+    (gridPrev ? gridPrev->gridNext : cell->head) = gridNext;
+    (gridNext ? gridNext->gridPrev : cell->tail) = gridPrev;
+    gridPrev = gridNext = nullptr;
+    gridlink = nullptr;
+}
+
+int TMass::AddToGrid() {
+    RemoveFromGrid();
+    TPhysics* w = currentWorld.get();
+    if (!w) return 0;
+    const int32_t size = std::min(w->gridsize, TPhysics::MAX_GRID);
+    if (size < 1) return 0;
+    // The grid's origin is the world origin; positions outside fall into the border cells.
+    // Comparisons are made in float so that huge or non-finite positions cannot overflow.
+    const float fx = std::floor(posX * w->ratiox);
+    const float fy = std::floor(posY * w->ratioy);
+    const float last = static_cast<float>(size - 1);
+    gridx = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
+    gridy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
+    GridCell& cell = w->Cell(gridx, gridy);
+    gridPrev = cell.tail;
+    gridNext = nullptr;
+    (cell.tail ? cell.tail->gridNext : cell.head) = this;
+    cell.tail = this;
+    gridlink = &cell;
+    return 0;
+}
+
+}  // namespace kinemo

@@ -1,0 +1,62 @@
+#include "physics/core/pair_table.h"
+
+#include <cstdint>
+
+namespace kinemo {
+
+size_t PairTable::Hash(const TObject* first, const TObject* second) {
+    uint64_t a = reinterpret_cast<uintptr_t>(first);
+    uint64_t b = reinterpret_cast<uintptr_t>(second);
+    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+}
+
+const ColEventPtr* PairTable::Find(const TObject* first, const TObject* second) const {
+    if (entries.empty()) return nullptr;
+    const size_t mask = entries.size() - 1;
+    for (size_t k = Hash(first, second) & mask;; k = (k + 1) & mask) {
+        const Entry& e = entries[k];
+        if (!e.event) return nullptr;
+        if (e.first == first && e.second == second) return &e.event;
+    }
+}
+
+void PairTable::Insert(const TObject* first, const TObject* second, ColEventPtr event) {
+    // Keep the load below one half so that probes stay short.
+    if ((used.size() + 1) * 2 > entries.size()) Grow();
+    const size_t mask = entries.size() - 1;
+    size_t k = Hash(first, second) & mask;
+    while (entries[k].event) k = (k + 1) & mask;
+    entries[k] = Entry{first, second, std::move(event)};
+    used.push_back(static_cast<uint32_t>(k));
+}
+
+void PairTable::Clear(std::vector<ColEventPtr>* out) {
+    for (uint32_t k : used) {
+        if (out) out->push_back(std::move(entries[k].event));
+        entries[k] = Entry{};
+    }
+    used.clear();
+}
+
+void PairTable::Grow() {
+    std::vector<Entry> old;
+    old.swap(entries);
+    std::vector<uint32_t> order;
+    order.swap(used);
+    entries.resize(old.empty() ? 64 : old.size() * 2);
+    used.reserve(entries.size() / 2);
+    const size_t mask = entries.size() - 1;
+    for (uint32_t k : order) {
+        Entry& e = old[k];
+        size_t n = Hash(e.first, e.second) & mask;
+        while (entries[n].event) n = (n + 1) & mask;
+        entries[n] = std::move(e);
+        used.push_back(static_cast<uint32_t>(n));
+    }
+}
+
+}  // namespace kinemo

@@ -1,0 +1,125 @@
+#include "physics/core/physics.h"
+
+#include <algorithm>
+
+#include "physics/core/constraint.h"
+#include "physics/core/library.h"
+#include "physics/core/mass.h"
+#include "physics/zones/zone.h"
+#include "physics/bodies/advbody.h"
+#include "platform/draw.h"
+
+namespace kinemo {
+
+std::shared_ptr<TPhysics> currentWorld;
+
+TPhysics::TPhysics() {
+    // Before the first change of the view, world and screen coordinates coincide.
+    centerX = static_cast<float>(gfx::GraphicsWidth()) * 0.5f;
+    centerY = static_cast<float>(gfx::GraphicsHeight()) * 0.5f;
+    // Elements registered in an earlier world are forgotten, not carried over.
+    massRegistry.Reset(kRegistryCapacity);
+    constraintRegistry.Reset(kRegistryCapacity);
+    zoneRegistry.Reset(kRegistryCapacity);
+    bodyRegistry.Reset(kRegistryCapacity);
+    shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
+}
+
+TPhysics::~TPhysics() {
+    // Masses still filed here must not keep pointing into cells that are about to go away.
+    for (GridCell& cell : shiftgrid) {
+        for (TMass* m = cell.head; m;) {
+            TMass* next = m->gridNext;
+            m->gridlink = nullptr;
+            m->gridPrev = m->gridNext = nullptr;
+            m = next;
+        }
+    }
+}
+
+std::shared_ptr<TPhysics> TPhysics::Create(float width, float height, float gravityY, float gravityX,
+                                           int32_t iterations) {
+    KinemoStartup();
+    auto world = std::make_shared<TPhysics>();
+    currentWorld = world;
+    world->boundsMinX = 0;
+    world->boundsMinY = 0;
+    world->boundsMaxX = width;
+    world->boundsMaxY = height;
+    world->gravityX = gravityX;
+    world->gravityY = gravityY;
+    world->i = iterations;
+    world->friction = 1;
+    world->gridsize = 8;
+    world->ratiox = 8 / width;
+    world->ratioy = 8 / height;
+    return world;
+}
+
+int TPhysics::Free() {
+    TPhysics* w = currentWorld.get();
+    if (!w) return 0;
+    w->boundsMinX = w->boundsMinY = w->boundsMaxX = w->boundsMaxY = 0;
+    w->gravityX = w->gravityY = 0;
+    w->i = 0;
+    w->friction = 0;
+    constraintRegistry.Reset(0);
+    massRegistry.Reset(0);
+    zoneRegistry.Reset(0);
+    currentWorld.reset();
+    return 0;
+}
+
+int TPhysics::SetGravity(float x, float y) {
+    if (TPhysics* w = currentWorld.get()) {
+        w->gravityX = x;
+        w->gravityY = y;
+    }
+    return 0;
+}
+
+int TPhysics::SetIterations(int32_t n) {
+    if (TPhysics* w = currentWorld.get()) w->i = n;
+    return 0;
+}
+
+int TPhysics::SetBounds(float x1, float y1, float x2, float y2) {
+    if (TPhysics* w = currentWorld.get()) {
+        w->boundsMinX = std::min(x1, x2);
+        w->boundsMinY = std::min(y1, y2);
+        w->boundsMaxX = std::max(x1, x2);
+        w->boundsMaxY = std::max(y1, y2);
+    }
+    return 0;
+}
+
+int TPhysics::GetBounds(float& minX, float& minY, float& maxX, float& maxY) {
+    if (TPhysics* w = currentWorld.get()) {
+        minX = w->boundsMinX;
+        minY = w->boundsMinY;
+        maxX = w->boundsMaxX;
+        maxY = w->boundsMaxY;
+    }
+    return 0;
+}
+
+int TPhysics::SetFriction(float f) {
+    if (TPhysics* w = currentWorld.get()) w->friction = f;
+    return 0;
+}
+
+int TPhysics::UseShiftedGrid(int32_t flag) {
+    if (TPhysics* w = currentWorld.get()) w->gridon = flag;
+    return 0;
+}
+
+int TPhysics::SetGridSize(int32_t n) {
+    if (TPhysics* w = currentWorld.get()) {
+        w->gridsize = std::min(MAX_GRID, std::max(8, n));
+        w->ratiox = static_cast<float>(w->gridsize) / (w->boundsMaxX - w->boundsMinX);
+        w->ratioy = static_cast<float>(w->gridsize) / (w->boundsMaxY - w->boundsMinY);
+    }
+    return 0;
+}
+
+}  // namespace kinemo

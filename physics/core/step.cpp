@@ -1,0 +1,144 @@
+// The simulation step.
+//
+// Every loop over a registry runs over slots 0 .. highWater-1, with highWater read once when the
+// loop starts, and re-checks each slot as it goes: a collision hook runs in the middle of the
+// contact loop and may add or remove elements (or even replace the world's registries). Elements
+// that leave during the step stay alive until it ends (StepGuard), so the plain pointers the
+// loops hold stay valid.
+
+#include <cmath>
+
+#include "physics/core/col_event.h"
+#include "physics/core/constraint.h"
+#include "physics/core/mass.h"
+#include "physics/core/physics.h"
+#include "physics/core/registry.h"
+#include "physics/core/step_guard.h"
+#include "physics/zones/zone.h"
+
+namespace kinemo {
+
+namespace {
+
+// Friction of a bound along the axis parallel to it: the sliding speed drops by f, or stops.
+void BoundsFriction(float& pos, float& old, float depth, float massFriction, float worldFriction) {
+    const float f = depth * (massFriction + worldFriction) * 0.5f;
+    const float v = pos - old;
+    if (f > std::fabs(v)) {
+        old = pos;
+    } else {
+        old += (v > 0 ? f : (v < 0 ? -f : 0.0f));
+    }
+}
+
+void CollideBounds(TPhysics& w, TMass& m) {
+    const float r = m.radius;
+    // The tests are strict: a mass exactly touching a bound is not in contact.
+    if (m.posX < w.boundsMinX + r) {
+        const float depth = w.boundsMinX + r - m.posX;
+        m.posX = w.boundsMinX + r;
+        EmitContact(TColEvent::MASS_BOUNDS, m, &w, w.boundsMinX, m.posY, depth);
+        BoundsFriction(m.posY, m.oldPosY, depth, m.friction, w.friction);
+    } else if (m.posX > w.boundsMaxX - r) {
+        const float depth = m.posX - (w.boundsMaxX - r);
+        m.posX = w.boundsMaxX - r;
+        EmitContact(TColEvent::MASS_BOUNDS, m, &w, w.boundsMaxX, m.posY, depth);
+        BoundsFriction(m.posY, m.oldPosY, depth, m.friction, w.friction);
+    }
+    if (m.posY < w.boundsMinY + r) {
+        const float depth = w.boundsMinY + r - m.posY;
+        m.posY = w.boundsMinY + r;
+        EmitContact(TColEvent::MASS_BOUNDS, m, &w, m.posX, w.boundsMinY, depth);
+        BoundsFriction(m.posX, m.oldPosX, depth, m.friction, w.friction);
+    } else if (m.posY > w.boundsMaxY - r) {
+        const float depth = m.posY - (w.boundsMaxY - r);
+        m.posY = w.boundsMaxY - r;
+        EmitContact(TColEvent::MASS_BOUNDS, m, &w, m.posX, w.boundsMaxY, depth);
+        BoundsFriction(m.posX, m.oldPosX, depth, m.friction, w.friction);
+    }
+}
+
+void CollideZones(TMass& m) {
+    const int32_t limit = zoneRegistry.Limit();
+    for (int32_t k = 0; k < limit; ++k) {
+        TZone* zone = zoneRegistry.At(k);
+        if (!zone || zone->colGroup == 0) continue;
+        if (m.frozen || m.colGroup == 0) return;
+        // Groups are compared as numbers: the mass keeps its group as a float.
+        if (static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup)) continue;
+        zone->Collide(m);
+    }
+}
+
+void CollideNeighbours(TPhysics& w, TMass& m) {
+    m.AddToGrid();
+    if (!m.gridlink) return;
+    const int32_t size = w.gridsize < TPhysics::MAX_GRID ? w.gridsize : TPhysics::MAX_GRID;
+    for (int32_t cx = m.gridx - 1; cx <= m.gridx + 1; ++cx) {
+        if (cx < 0 || cx >= size) continue;
+        for (int32_t cy = m.gridy - 1; cy <= m.gridy + 1; ++cy) {
+            if (cy < 0 || cy >= size) continue;
+            // A mass taken out of its cell by a hook ends this cell's walk (its link is cleared).
+            for (TMass* o = w.Cell(cx, cy).head; o; o = o->gridNext) {
+                if (o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
+            }
+        }
+    }
+}
+
+void CollideLaterMasses(int32_t slot, TMass& m) {
+    const int32_t limit = massRegistry.Limit();
+    for (int32_t k = slot + 1; k < limit; ++k) {
+        TMass* o = massRegistry.At(k);
+        if (o && o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
+    }
+}
+
+}  // namespace
+
+int TPhysics::Update() {
+    std::shared_ptr<TPhysics> world = currentWorld;  // a hook may retire the world meanwhile
+    if (!world) return 0;
+    TPhysics& w = *world;
+    StepGuard guard;
+
+    int32_t limit = massRegistry.Limit();
+    for (int32_t k = 0; k < limit; ++k) {
+        TMass* m = massRegistry.At(k);
+        if (!m) continue;
+        if (!m->frozen) {
+            const float x = m->posX, y = m->posY;
+            m->posX = x + (x - m->oldPosX) + w.gravityX;
+            m->posY = y + (y - m->oldPosY) + w.gravityY;
+            m->oldPosX = x;
+            m->oldPosY = y;
+        }
+        m->AddToGrid();
+    }
+
+    TColEvent::Flush();
+
+    const int32_t iterations = w.i;
+    for (int32_t it = 0; it < iterations; ++it) {
+        limit = constraintRegistry.Limit();
+        for (int32_t k = 0; k < limit; ++k) {
+            if (TConstraint* c = constraintRegistry.At(k)) c->Satisfy();
+        }
+        limit = massRegistry.Limit();
+        for (int32_t k = 0; k < limit; ++k) {
+            TMass* m = massRegistry.At(k);
+            if (!m) continue;
+            CollideBounds(w, *m);
+            CollideZones(*m);
+            if (m->colGroup == 0) continue;
+            if (w.gridon) {
+                CollideNeighbours(w, *m);
+            } else {
+                CollideLaterMasses(k, *m);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace kinemo

@@ -1,0 +1,15 @@
+#pragma once
+// Marks the time a step runs: elements that registries let go meanwhile stay alive until the
+// outermost guard ends, so loops holding plain pointers to them stay valid.
+
+namespace kinemo {
+
+class StepGuard {
+public:
+    StepGuard();
+    ~StepGuard();
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+};
+
+}  // namespace kinemo
