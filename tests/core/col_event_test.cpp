@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "physics/kinemo.h"
+
+namespace kinemo {
+namespace {
+
+class ColEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TPhysics::Create(800, 600, 0.1f, 0, 2);
+        TColEvent::SetMode(TColEvent::MODE_UPDATE);
+        TColEvent::Flush();
+    }
+    void TearDown() override {
+        RemoveHook(colHookId, &Drop);
+        RemoveHook(colHookId, &Swap);
+        RemoveHook(colHookId, &Count);
+        TColEvent::SetMode(TColEvent::MODE_UPDATE);
+    }
+    static ObjectPtr Drop(int, const ObjectPtr&, const ObjectPtr&) { return nullptr; }
+    static ObjectPtr Swap(int, const ObjectPtr& data, const ObjectPtr&) {
+        auto e = std::static_pointer_cast<TColEvent>(data);
+        return TColEvent::Create(e->obj1, e->obj2, 99, 99, 42);
+    }
+    static inline int seen = 0;
+    static ObjectPtr Count(int, const ObjectPtr& data, const ObjectPtr&) {
+        ++seen;
+        return data;
+    }
+
+    MassPtr a = TMass::Create(0, 0, 1, 1, 0, 1);
+    MassPtr b = TMass::Create(1, 0, 1, 1, 0, 2);
+};
+
+TEST_F(ColEventTest, KindFollowsThePartner) {
+    auto zone = std::make_shared<TZone>();
+    EXPECT_EQ(TColEvent::Create(a, b, 0, 0, 0)->GetID(), TColEvent::MASS_MASS);
+    EXPECT_EQ(TColEvent::Create(a, zone, 0, 0, 0)->GetID(), TColEvent::MASS_ZONE);
+    EXPECT_EQ(TColEvent::Create(a, currentWorld, 0, 0, 0)->GetID(), TColEvent::MASS_BOUNDS);
+    EXPECT_EQ(TColEvent::Create(a, nullptr, 0, 0, 0)->GetID(), TColEvent::MASS_CUSTOM);
+    EXPECT_EQ(TColEvent::Create(a, zone, 0, 0, 0)->GetZone(), zone);
+    EXPECT_EQ(TColEvent::Create(a, zone, 0, 0, 0)->GetMass2(), nullptr);
+}
+
+TEST_F(ColEventTest, RepeatedPairsMergeByMode) {
+    const struct {
+        int32_t mode;
+        float force;
+    } cases[] = {{TColEvent::MODE_UPDATE, 0.75f}, {TColEvent::MODE_REPLACE, 0.25f}, {17, 0.75f}};
+    for (auto c : cases) {
+        TColEvent::Flush();
+        TColEvent::SetMode(c.mode);
+        TColEvent::Emit(TColEvent::Create(a, b, 1, 1, 0.5f));
+        TColEvent::Emit(TColEvent::Create(b, a, 2, 3, 0.25f));  // (B, A) is the pair (A, B)
+        auto e = TColEvent::Poll();
+        ASSERT_NE(e, nullptr);
+        EXPECT_FLOAT_EQ(e->GetForce(), c.force) << c.mode;
+        EXPECT_FLOAT_EQ(e->GetX(), 2);
+        EXPECT_FLOAT_EQ(e->GetY(), 3);
+        EXPECT_EQ(e->GetMass1(), a);  // the record keeps its objects
+        EXPECT_EQ(TColEvent::Poll(), nullptr);
+        EXPECT_EQ(TColEvent::GetCurrent(), nullptr);
+    }
+}
+
+TEST_F(ColEventTest, DiscardModeStillRunsTheHooks) {
+    seen = 0;
+    AddHook(colHookId, &Count);
+    TColEvent::SetMode(TColEvent::MODE_DISCARD);
+    TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(TColEvent::Peek(), nullptr);
+    EXPECT_EQ(TColEvent::Poll(), nullptr);
+    EXPECT_EQ(TColEvent::Seek(a, b), nullptr);
+}
+
+TEST_F(ColEventTest, HooksMayDropOrReplaceEvents) {
+    AddHook(colHookId, &Drop);
+    TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));
+    EXPECT_EQ(TColEvent::Peek(), nullptr);
+    RemoveHook(colHookId, &Drop);
+    AddHook(colHookId, &Swap);
+    TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));
+    auto e = TColEvent::Peek();
+    ASSERT_NE(e, nullptr);
+    EXPECT_FLOAT_EQ(e->GetForce(), 42);
+    EXPECT_FLOAT_EQ(e->GetX(), 99);
+}
+
+TEST_F(ColEventTest, PolledRecordsStaySeekableAndUpdateInPlace) {
+    TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));
+    auto taken = TColEvent::Poll();
+    EXPECT_EQ(TColEvent::GetCurrent(), taken);
+    EXPECT_EQ(TColEvent::Seek(b, a), taken);
+    TColEvent::Emit(TColEvent::Create(a, b, 5, 5, 2));
+    EXPECT_EQ(TColEvent::Peek(), nullptr);  // not queued again
+    EXPECT_FLOAT_EQ(taken->GetForce(), 3);
+    TColEvent::Post(TColEvent::Create(a, b, 0, 0, 7), TColEvent::MODE_REPLACE);
+    EXPECT_FLOAT_EQ(taken->GetForce(), 7);
+    TColEvent::Flush();
+    EXPECT_EQ(TColEvent::Seek(a, b), nullptr);
+    EXPECT_EQ(TColEvent::GetCurrent(), nullptr);
+}
+
+TEST_F(ColEventTest, SeekWithoutPartnerFindsTheBoundsRecord) {
+    a->AddRef();
+    a->Position(0.5f, 300);  // radius 1: half a unit inside the left wall
+    TPhysics::SetGravity(0, 0);
+    TPhysics::Update();
+    auto e = TColEvent::Seek(a, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetID(), TColEvent::MASS_BOUNDS);
+    EXPECT_FLOAT_EQ(e->GetX(), 0);
+    EXPECT_FLOAT_EQ(e->GetY(), 300);
+    EXPECT_FLOAT_EQ(e->GetForce(), 0.5f);  // second iteration found it resolved
+}
+
+TEST_F(ColEventTest, QueueKeepsOrderOfFirstContact) {
+    auto c = TMass::Create(2, 0, 1, 1, 0, 3);
+    TColEvent::Emit(TColEvent::Create(b, c, 0, 0, 1));
+    TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));
+    TColEvent::Emit(TColEvent::Create(c, b, 0, 0, 1));
+    EXPECT_EQ(TColEvent::Poll()->GetMass1(), b);
+    EXPECT_EQ(TColEvent::Poll()->GetMass1(), a);
+    EXPECT_EQ(TColEvent::Poll(), nullptr);
+}
+
+}  // namespace
+}  // namespace kinemo
