@@ -39,6 +39,7 @@ public:
 
 private:
     std::vector<unsigned> textures;
+    uint32_t textureGeneration = 0;  ///< drawing-layer context the textures belong to
 };
 
 using ImagePtr = std::shared_ptr<TImage>;

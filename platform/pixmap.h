@@ -1,6 +1,7 @@
 #pragma once
 // Pixels of one image frame in memory, always stored as 8-bit RGBA rows, top row first.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,8 @@ struct TPixmap {
     int channels = 4;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
-    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
 }  // namespace kinemo
