@@ -66,10 +66,14 @@ void SetFlipHandler(void (*handler)(void* context), void* context);
 std::vector<unsigned char> ReadPixels(int x, int y, int w, int h);
 
 /// An offscreen GL context (EGL pbuffer or surfaceless with a framebuffer object) for rendering
-/// without a window; made current on construction.
+/// without a window; made current on construction. The layer serves one context at a time:
+/// MakeCurrent of another context takes the layer over, and destroying a context releases the
+/// layer's GL resources in it.
 class OffscreenContext {
 public:
-    OffscreenContext(int width, int height);
+    /// A context of width x height pixels: a GL 3.3 core profile, or with compatibility non-zero
+    /// (or when no core profile is offered) a compatibility context like a GUI toolkit's.
+    OffscreenContext(int width, int height, int compatibility = 0);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
