@@ -69,6 +69,7 @@ void TransformedQuad(unsigned texture, float px, float py, float x0, float y0, f
 void MakeCurrent(int width, int height) {
     DrawState& s = State();
     detail::BindContext();
+    detail::DeletePendingTextures();
     Batch().Flush();
     width = width > 0 ? width : 0;
     height = height > 0 ? height : 0;

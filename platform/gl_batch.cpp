@@ -118,9 +118,8 @@ bool GlBatch::CreateObjects() {
     for (int textured = 0; textured < 2; ++textured) {
         programs[textured] = Link(modern, textured);
         if (!programs[textured]) {
-            failed = true;
             Release();
-            failed = true;
+            failed = true;  // no use trying again in this context
             return false;
         }
         scaleLocation[textured] = glGetUniformLocation(programs[textured], "uScale");

@@ -46,6 +46,7 @@ using ImagePtr = std::shared_ptr<TImage>;
 
 /// Sets the mask colour applied to images loaded afterwards (default black).
 void SetMaskColor(int r, int g, int b);
+/// The mask colour in force.
 void GetMaskColor(int& r, int& g, int& b);
 
 /// Loads a PNG from a path or an embedded-file name. flags -1 means 3. None on failure.
@@ -58,8 +59,10 @@ ImagePtr CreateImage(TPixmap frame, int flags = IMAGE_DEFAULT);
 /// Sets the reference point of an image, from its top-left corner.
 void SetImageHandle(const ImagePtr& image, float x, float y);
 
-/// Saves the first frame as PNG; returns 1 when complete.
+/// Saves the first frame as PNG at compression level 0..9 into the stream at its position;
+/// returns 1 when complete.
 int SaveImage(const ImagePtr& image, TStream& stream, int level);
+/// Saves the first frame as a PNG file, replacing the file only once it is complete; 1 on success.
 int SaveImage(const ImagePtr& image, const std::string& path, int level);
 
 }  // namespace kinemo

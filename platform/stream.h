@@ -35,16 +35,22 @@ public:
     /// 1 once any write failed (disk full, closed target, read-only stream).
     int Failed() const { return failed; }
 
+    /// One unsigned byte; 0 at the end.
     uint8_t ReadByte();
+    /// A 4-byte signed little-endian integer; 0 when fewer than 4 bytes remain.
     int32_t ReadInt();
+    /// A 4-byte IEEE-754 single, little-endian; 0 when fewer than 4 bytes remain.
     float ReadFloat();
     /// Reads up to LF, NUL or the end; CR bytes are dropped, each byte becomes one character.
     std::string ReadLine();
     /// Reads exactly n bytes (fewer at the end) as characters.
     std::string ReadString(size_t n);
 
+    /// Writes the low 8 bits of value.
     void WriteByte(int value);
+    /// Writes 4 bytes, little-endian.
     void WriteInt(int32_t value);
+    /// Writes the IEEE-754 single, little-endian.
     void WriteFloat(float value);
     /// Writes the characters (low 8 bits each) followed by CR LF.
     void WriteLine(const std::string& text);
