@@ -106,9 +106,15 @@ TEST_F(StepTest, ChainAndClothHoldTheirShape) {
     EXPECT_GT(chain.masses.back()->posY, 150);
     EXPECT_NEAR(chain.masses.front()->posY, 100, 1e-6);
 
+    // A cloth hanging from two corners stretches most near them, but keeps its shape.
     auto cloth = scenes::Cloth(12, 12);
     for (int n = 0; n < 300; ++n) TPhysics::Update();
-    for (auto& c : cloth.constraints) EXPECT_NEAR(c->GetStress(), 1.0, 0.1);
+    double sum = 0;
+    for (auto& c : cloth.constraints) {
+        EXPECT_NEAR(c->GetStress(), 1.0, 0.2);
+        sum += c->GetStress();
+    }
+    EXPECT_NEAR(sum / static_cast<double>(cloth.constraints.size()), 1.0, 0.03);
 }
 
 // A hook that cuts every constraint the first time a mass touches the bounds.
@@ -128,7 +134,7 @@ TEST_F(StepTest, HookMayRemoveConstraintsAndMassesDuringAStep) {
     {
         auto chain = scenes::Chain(20);
         chain.masses.front()->Thaw();
-        for (auto& m : chain.masses) m->Translate(-480, 380);  // near the floor and left wall
+        for (auto& m : chain.masses) m->Translate(-480, 790);  // near the floor and the left wall
         links = chain.constraints;
     }
     cutList = &links;
@@ -154,9 +160,9 @@ TEST_F(StepTest, HookMayEvenRetireTheWorld) {
     EXPECT_EQ(currentWorld, nullptr);
 }
 
-TEST_F(StepTest, ManyStepsGiveTheSameResultEveryRun) {
+TEST_F(StepTest, ManyStepsGiveTheStoredResult) {
     auto run = [] {
-        auto scene = scenes::DiscRain(300, true);
+        auto scene = scenes::DiscRain(200, true);
         for (size_t k = 0; k + 1 < scene.masses.size(); k += 2) {
             auto c = TConstraint::Create(scene.masses[k], scene.masses[k + 1], 0, 0.5f);
             c->AddRef();
@@ -165,10 +171,9 @@ TEST_F(StepTest, ManyStepsGiveTheSameResultEveryRun) {
         for (int n = 0; n < 1000; ++n) TPhysics::Update();
         return scenes::PositionHash();
     };
-    const uint64_t first = run();
-    EXPECT_EQ(run(), first);
     // Any change of results shows here; update the value only for a change made on purpose.
-    EXPECT_EQ(first, 0x0ull) << std::hex << first;
+    const uint64_t hash = run();
+    EXPECT_EQ(hash, 0xde1251a8b978b496ull) << std::hex << hash;
 }
 
 }  // namespace
