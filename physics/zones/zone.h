@@ -182,7 +182,8 @@ class TZone : public TObject {
     /// Recomputes every transformed vertex from the local ones; does not rebuild the quadtree.
     virtual int UpdateArea();
     /// Tests the mass against the zone; on penetration calls ColResponse and then emits a
-    /// MASS_ZONE event at the contact point found before the response. Always returns 0.
+    /// MASS_ZONE event at the contact point found before the response, with the depth as force.
+    /// Always returns 0.
     virtual int Collide(TMass& mass);
     /// The standard response: pushes the mass out by depth along the normal (the push becomes
     /// velocity), then removes tangential motion up to 0.5 * depth * (zone + mass friction); a

@@ -68,7 +68,8 @@ int TZone::Collide(TMass& mass) {
     if (!(depth > 0)) return 0;
 
     ColResponse(*this, mass, nx, ny, depth);
-    TColEvent::Emit(TColEvent::Create(mass.SelfAs<TMass>(), SelfAs<TZone>(), cx, cy, depth));
+    // Same as Emit(Create(mass, zone, ...)), without making an event when no hook wants one.
+    EmitContact(TColEvent::MASS_ZONE, mass, this, cx, cy, depth);
     return 0;
 }
 
