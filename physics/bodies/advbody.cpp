@@ -1,0 +1,63 @@
+// TAdvBody: construction, the body number, and the operations on the whole body.
+
+#include "physics/bodies/advbody.h"
+
+#include "physics/bodies/advbody_sets.h"
+#include "physics/core/registry.h"
+
+namespace kinemo {
+
+std::shared_ptr<TAdvBody> TAdvBody::New() {
+    auto body = std::make_shared<TAdvBody>();
+    // Before the first world the registry has no slots; TakeSlot then makes its table itself.
+    bodyRegistry.TakeSlot(body);
+    return body;
+}
+
+std::shared_ptr<TBody> TAdvBody::Self() {
+    return SelfAs<TBody>();
+}
+
+int TAdvBody::Free() {
+    if (aIndex < 0) return 0;
+    // The registry may hold the last reference; keep the body alive until Free returns.
+    auto keep = SelfAs<TAdvBody>();
+
+    for (int32_t i = 0; i < sets::Span(rIndex, rArray); ++i) RigRemove(i);
+    for (int32_t i = 0; i < sets::Span(iIndex, iArray); ++i) ImageRemove(i);
+    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i) ConRemove(i);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassRemove(i);
+    DeActivate();
+    bodyRegistry.ReleaseSlot(*this);
+    return 0;
+}
+
+int TAdvBody::CleanIndex() {
+    MassCleanIndex();
+    ConCleanIndex();
+    RigCleanIndex();
+    ImageCleanIndex();
+    return 0;
+}
+
+int TAdvBody::Activate() {
+    auto self = Self();
+    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i)
+        if (auto con = cArray[static_cast<size_t>(i)]) con->Assign(self);
+    return 0;
+}
+
+int TAdvBody::DeActivate() {
+    auto self = Self();
+    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i)
+        if (auto con = cArray[static_cast<size_t>(i)]) con->Free(self);
+    return 0;
+}
+
+int TAdvBody::Draw() {
+    for (int32_t i = 0; i < sets::Span(rIndex, rArray); ++i)
+        if (rArray[static_cast<size_t>(i)]) RigDraw(i);
+    return 0;
+}
+
+}  // namespace kinemo
