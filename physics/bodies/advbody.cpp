@@ -24,9 +24,12 @@ int TAdvBody::Free() {
     auto keep = SelfAs<TAdvBody>();
 
     for (int32_t i = 0; i < sets::Span(rIndex, rArray); ++i) RigRemove(i);
-    for (int32_t i = 0; i < sets::Span(iIndex, iArray); ++i) ImageRemove(i);
-    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i) ConRemove(i);
-    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassRemove(i);
+    // With every rig gone, removing an image, constraint or mass finds nothing more to take
+    // along, so the per-element scans of the cascades are skipped: a large body frees in linear
+    // time instead of masses x constraints.
+    for (auto& image : iArray) image.reset();
+    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i) ReleaseConstraintAt(i);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) ReleaseMassAt(i);
     DeActivate();
     bodyRegistry.ReleaseSlot(*this);
     return 0;

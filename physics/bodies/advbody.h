@@ -262,6 +262,9 @@ class TAdvBody : public TBody {
     // The body as a shared_ptr for TConstraint::Assign / Free; none for a body not made by New.
     std::shared_ptr<TBody> Self();
     int32_t ImageIndexOf(const TImage* image) const;
+    // The last step of MassRemove and ConRemove, once nothing depends on the element any more.
+    void ReleaseMassAt(int32_t i);
+    void ReleaseConstraintAt(int32_t i);
 };
 
 using AdvBodyPtr = std::shared_ptr<TAdvBody>;

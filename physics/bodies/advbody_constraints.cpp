@@ -31,10 +31,16 @@ int TAdvBody::ConRemove(int32_t i) {
         const TRig* rig = rArray[static_cast<size_t>(r)].get();
         if (rig && rig->con == con) RigRemove(r);
     }
+    ReleaseConstraintAt(i);
+    return 0;
+}
+
+void TAdvBody::ReleaseConstraintAt(int32_t i) {
+    ConstraintPtr con = sets::Get(cArray, i);
+    if (!con) return;
     con->Free(Self());
     con->abID = -1;
     cArray[static_cast<size_t>(i)].reset();
-    return 0;
 }
 
 int32_t TAdvBody::ConMaxIndex() {

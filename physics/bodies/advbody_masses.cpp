@@ -25,9 +25,15 @@ int TAdvBody::MassRemove(int32_t i) {
         const TConstraint* con = cArray[static_cast<size_t>(c)].get();
         if (con && (con->m[0] == m || con->m[1] == m)) ConRemove(c);
     }
-    m->abID = -1;
-    mArray[static_cast<size_t>(i)].reset();
+    ReleaseMassAt(i);
     return 0;
+}
+
+void TAdvBody::ReleaseMassAt(int32_t i) {
+    if (TMass* m = sets::At(mArray, i)) {
+        m->abID = -1;
+        mArray[static_cast<size_t>(i)].reset();
+    }
 }
 
 int32_t TAdvBody::MassMaxIndex() {
