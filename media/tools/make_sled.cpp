@@ -47,15 +47,15 @@ kinemo::TPixmap SledPicture() {
     const Shape runner =
         Stroke({10, 48, 12, 53, 18, 54.5f, 108, 54.5f, 116, 52, 121, 45, 121, 38, 116, 34}, 2.6f);
     // Struts from the seat down to the runner.
-    const Shape struts = Union(Union(Capsule(34, 46, 34, 54, 2.2f), Capsule(62, 46, 62, 54, 2.2f)),
-                               Capsule(90, 46, 90, 54, 2.2f));
+    const Shape struts = Union(Union(Capsule(34, 45, 34, 54, 2.2f), Capsule(62, 45, 62, 54, 2.2f)),
+                               Capsule(90, 45, 90, 54, 2.2f));
     // Seat slab and a low backrest at the rear.
-    const Shape seat = Union(Box(20, 43, 108, 49, 2.5f), Box(16, 28, 23, 49, 2.5f));
+    const Shape seat = Union(Box(20, 41, 108, 47, 2.5f), Box(16, 26, 23, 47, 2.5f));
     c.Outlined(Union(runner, struts), kSledRed, kSledDark, 1.3f);
     c.Outlined(seat, kSledRed, kSledDark, 1.3f);
     // Highlights along the top of the seat and the backrest.
-    c.Fill(Capsule(24, 44.6f, 104, 44.6f, 0.9f), kSledLight);
-    c.Fill(Capsule(18.3f, 31, 18.3f, 44, 0.8f), kSledLight);
+    c.Fill(Capsule(24, 42.6f, 104, 42.6f, 0.9f), kSledLight);
+    c.Fill(Capsule(18.3f, 29, 18.3f, 42, 0.8f), kSledLight);
     c.Fill(Stroke({20, 54, 106, 54}, 0.7f), kSledLight, 0.8f);
     return c.Pixmap();
 }
