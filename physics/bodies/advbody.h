@@ -30,15 +30,15 @@ class TAdvBody : public TBody {
     /// registry needs the body's shared_ptr, which a constructor cannot hand out.
     TAdvBody() = default;
 
-    int32_t mIndex = 0;           ///< mass positions handed out; every mass has an index below it
-    std::vector<MassPtr> mArray;  ///< position i holds the mass with index i, or is empty
-    int32_t cIndex = 0;           ///< constraint positions handed out
-    std::vector<ConstraintPtr> cArray;
-    int32_t iIndex = 0;  ///< image positions handed out
-    std::vector<ImagePtr> iArray;
-    int32_t rIndex = 0;  ///< rig positions handed out
-    std::vector<RigPtr> rArray;
-    int32_t aIndex = -1;  ///< slot in bodyRegistry; -1 before New and after Free
+    int32_t mIndex = 0;                 ///< mass positions handed out; every mass has an index below it
+    std::vector<MassPtr> mArray;        ///< position i holds the mass with index i, or is empty
+    int32_t cIndex = 0;                 ///< constraint positions handed out
+    std::vector<ConstraintPtr> cArray;  ///< position i holds the constraint with index i, or is empty
+    int32_t iIndex = 0;                 ///< image positions handed out
+    std::vector<ImagePtr> iArray;       ///< position i holds an image, or is empty
+    int32_t rIndex = 0;                 ///< rig positions handed out
+    std::vector<RigPtr> rArray;         ///< position i holds the rig with index i, or is empty
+    int32_t aIndex = -1;                ///< slot in bodyRegistry; -1 before New and after Free
 
     /// A new empty body named "Body", holding a body number (a slot in bodyRegistry) from now
     /// until Free.
@@ -97,7 +97,9 @@ class TAdvBody : public TBody {
     virtual int Spin(float degrees);
     /// Turns the body by `degrees` about its first mass through TMass::Translate: velocities keep.
     virtual int Turn(float degrees);
+    /// Freezes every mass (at rest, unmoved by the step).
     virtual int Freeze();
+    /// Thaws every mass; each starts from rest.
     virtual int Thaw();
     /// The last step's events between a mass of this body and a mass of `other`, or none.
     virtual ColEventList CollideAdvBody(const std::shared_ptr<TAdvBody>& other);
@@ -117,41 +119,71 @@ class TAdvBody : public TBody {
     virtual int MassSwapIndex(int32_t i, int32_t j);
     /// Closes the gaps, keeping the order; mIndex becomes the number of masses.
     virtual int MassCleanIndex();
+    /// 1 when 0 <= i < mIndex and position i holds a mass, else 0.
     virtual int MassExists(int32_t i);
     /// The mass at i, or none.
     virtual MassPtr MassGet(int32_t i);
     // Per-mass operations: the TMass operation of the same name on the mass at index i; on an
     // empty position setters do nothing and getters return "" / 0.
+    /// Names the mass at i.
     virtual int MassSetName(int32_t i, const std::string& text);
+    /// Name of the mass at i; "" for an empty position.
     virtual std::string MassGetName(int32_t i);
+    /// Shifts the mass at i unless frozen; the shift becomes velocity.
     virtual int MassMove(int32_t i, float dx, float dy);
+    /// Shifts position and previous position of the mass at i (frozen or not).
     virtual int MassTranslate(int32_t i, float dx, float dy);
+    /// Places the mass at i at (x, y), at rest.
     virtual int MassPosition(int32_t i, float x, float y);
+    /// x of the mass at i; 0 for an empty position.
     virtual float MassGetPositionX(int32_t i);
+    /// y of the mass at i; 0 for an empty position.
     virtual float MassGetPositionY(int32_t i);
     /// Outputs untouched on an empty position.
     virtual int MassGetPosition(int32_t i, float& x, float& y);
+    /// x of the mass at i; 0 for an empty position.
     virtual float MassGetX(int32_t i);
+    /// y of the mass at i; 0 for an empty position.
     virtual float MassGetY(int32_t i);
+    /// Sets the weight of the mass at i.
     virtual int MassSetMass(int32_t i, float value);
+    /// Weight of the mass at i; 0 for an empty position.
     virtual float MassGetMass(int32_t i);
+    /// Sets the collision radius of the mass at i, world units.
     virtual int MassSetRadius(int32_t i, float value);
+    /// Collision radius of the mass at i; 0 for an empty position.
     virtual float MassGetRadius(int32_t i);
+    /// Sets the friction of the mass at i, clamped to 0..1.
     virtual int MassSetFriction(int32_t i, float value);
+    /// Friction of the mass at i; 0 for an empty position.
     virtual float MassGetFriction(int32_t i);
+    /// Freezes the mass at i.
     virtual int MassFreeze(int32_t i);
+    /// Thaws the mass at i.
     virtual int MassThaw(int32_t i);
+    /// 1 when the mass at i is frozen; 0 also for an empty position.
     virtual int MassIsFrozen(int32_t i);
+    /// Sets the velocity of the mass at i (units per step) unless frozen.
     virtual int MassSetVelocity(int32_t i, float vx, float vy);
+    /// Adds to the velocity of the mass at i unless frozen.
     virtual int MassAddVelocity(int32_t i, float vx, float vy);
+    /// x velocity of the mass at i, units per step; 0 for an empty position.
     virtual float MassGetVelocityX(int32_t i);
+    /// y velocity of the mass at i, units per step; 0 for an empty position.
     virtual float MassGetVelocityY(int32_t i);
+    /// x velocity of the mass at i; 0 for an empty position.
     virtual float MassGetVX(int32_t i);
+    /// y velocity of the mass at i; 0 for an empty position.
     virtual float MassGetVY(int32_t i);
+    /// Speed of the mass at i, units per step; 0 for an empty position.
     virtual float MassGetVelocity(int32_t i);
+    /// Collision group of the mass at i; 0 for an empty position.
     virtual int32_t MassGetColGroup(int32_t i);
+    /// Sets the collision group of the mass at i; -1 takes a fresh group.
     virtual int MassSetColGroup(int32_t i, int32_t group);
+    /// 1 when the mass at i takes part in the simulation, else 0.
     virtual int MassIsActive(int32_t i);
+    /// Draws the mass at i as a disc in world space.
     virtual int MassDraw(int32_t i);
     /// Draws every mass in index order.
     virtual int MassDrawAll();
@@ -166,12 +198,18 @@ class TAdvBody : public TBody {
     virtual int ConRemove(int32_t i);
     /// cIndex - 1.
     virtual int32_t ConMaxIndex();
+    /// Exchanges positions i and j (0 <= i, j < cIndex), renumbering the constraints in them.
     virtual int ConSwapIndex(int32_t i, int32_t j);
+    /// Closes the gaps, keeping the order; cIndex becomes the number of constraints.
     virtual int ConCleanIndex();
+    /// 1 when 0 <= i < cIndex and position i holds a constraint, else 0.
     virtual int ConExists(int32_t i);
+    /// The constraint at i, or none.
     virtual ConstraintPtr ConGet(int32_t i);
     // Per-constraint operations on the constraint at index i; empty position: "" / 0.
+    /// Names the constraint at i.
     virtual int ConSetName(int32_t i, const std::string& text);
+    /// Name of the constraint at i; "" for an empty position.
     virtual std::string ConGetName(int32_t i);
     /// Switches the constraint on for this body (once).
     virtual int ConAssign(int32_t i);
@@ -181,13 +219,21 @@ class TAdvBody : public TBody {
     virtual int32_t ConGetMass1(int32_t i);
     /// Index of the constraint's second mass.
     virtual int32_t ConGetMass2(int32_t i);
+    /// Sets the rest length of the constraint at i; 0 or less takes the current distance.
     virtual int ConSetRestLength(int32_t i, float length);
+    /// Rest length of the constraint at i; 0 for an empty position.
     virtual float ConGetRestLength(int32_t i);
+    /// Sets the stiffness of the constraint at i, clamped to 0..1.
     virtual int ConSetStiffness(int32_t i, float value);
+    /// Stiffness of the constraint at i; 0 for an empty position.
     virtual float ConGetStiffness(int32_t i);
+    /// Direction of the constraint at i in degrees; 0 for an empty position.
     virtual float ConGetAngle(int32_t i);
+    /// Current length of the constraint at i; 0 for an empty position.
     virtual float ConGetLength(int32_t i);
+    /// Length / rest length of the constraint at i; 0 for an empty position.
     virtual float ConGetStress(int32_t i);
+    /// Draws the constraint at i as a world-space line.
     virtual int ConDraw(int32_t i);
     /// Draws every constraint in index order.
     virtual int ConDrawAll();
@@ -196,15 +242,22 @@ class TAdvBody : public TBody {
     /// Adds a rig showing image `image` on mass `mass`, turned along constraint `con` (below 0 or
     /// an empty position: none) plus `angle` degrees; -1 when the image or mass position is empty.
     virtual int32_t RigAdd(int32_t image, int32_t mass, int32_t con, float angle);
+    /// Removes the rig at i; nothing else is touched.
     virtual int RigRemove(int32_t i);
     /// rIndex - 1.
     virtual int32_t RigMaxIndex();
+    /// Exchanges positions i and j (0 <= i, j < rIndex), renumbering the rigs in them.
     virtual int RigSwapIndex(int32_t i, int32_t j);
+    /// Closes the gaps, keeping the order; rIndex becomes the number of rigs.
     virtual int RigCleanIndex();
+    /// 1 when 0 <= i < rIndex and position i holds a rig, else 0.
     virtual int RigExists(int32_t i);
+    /// The rig at i, or none.
     virtual RigPtr RigGet(int32_t i);
     // Per-rig operations on the rig at index i; empty position: setters nothing, getters "" / 0.
+    /// Names the rig at i.
     virtual int RigSetName(int32_t i, const std::string& text);
+    /// Name of the rig at i; "" for an empty position.
     virtual std::string RigGetName(int32_t i);
     /// Shows the body's image at position `image`; nothing when that position is empty.
     virtual int RigSetImage(int32_t i, int32_t image);
@@ -218,18 +271,27 @@ class TAdvBody : public TBody {
     virtual int RigSetConstraint(int32_t i, int32_t con);
     /// Index of the rig's constraint, -1 when it has none.
     virtual int32_t RigGetConstraint(int32_t i);
+    /// Sets the angle of the rig at i, degrees.
     virtual int RigSetAngle(int32_t i, float degrees);
+    /// Angle of the rig at i, degrees; 0 for an empty position.
     virtual float RigGetAngle(int32_t i);
+    /// Sets the drawing scale of the rig at i.
     virtual int RigSetScale(int32_t i, float x, float y);
     /// Outputs untouched on an empty position.
     virtual int RigGetScale(int32_t i, float& x, float& y);
+    /// Sets the colour of the rig at i, components clamped to 0..255.
     virtual int RigSetColor(int32_t i, int32_t r, int32_t g, int32_t b);
     /// Outputs untouched on an empty position.
     virtual int RigGetColor(int32_t i, int32_t& r, int32_t& g, int32_t& b);
+    /// Sets the opacity of the rig at i, clamped to 0..1.
     virtual int RigSetAlpha(int32_t i, float value);
+    /// Opacity of the rig at i; 0 for an empty position.
     virtual float RigGetAlpha(int32_t i);
+    /// Sets the blend mode of the rig at i, unchecked.
     virtual int RigSetBlend(int32_t i, int32_t mode);
+    /// Blend mode of the rig at i; 0 for an empty position.
     virtual int32_t RigGetBlend(int32_t i);
+    /// Draws the rig at i.
     virtual int RigDraw(int32_t i);
 
     // --- images --------------------------------------------------------------------------------
@@ -248,10 +310,15 @@ class TAdvBody : public TBody {
     /// Puts the new image at position i (0 <= i < iIndex), handing it to every rig that showed
     /// the old one. 1 on success, 0 (nothing changed) when i is out of range or there is no image.
     virtual int ImageReplace(int32_t i, const ImagePtr& image);
+    /// ImageReplace with a PNG loaded from a path or embedded-file name (default flags).
     virtual int ImageReplace(int32_t i, const std::string& name);
+    /// ImageReplace with one PNG loaded from the stream's position (default flags).
     virtual int ImageReplace(int32_t i, const StreamPtr& stream);
+    /// Closes the gaps, keeping the order; iIndex becomes the number of images.
     virtual int ImageCleanIndex();
+    /// 1 when 0 <= i < iIndex and position i holds an image, else 0.
     virtual int ImageExists(int32_t i);
+    /// The image at i, or none.
     virtual ImagePtr ImageGet(int32_t i);
 
     /// Largest number of positions a list of a body file may declare, whatever its size. Larger

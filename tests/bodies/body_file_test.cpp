@@ -586,5 +586,17 @@ TEST_F(BodyFileTest, CopyKeepsIndicesSharesPicturesAndMakesNewElements) {
     EXPECT_EQ(active->MassIsActive(9), 1);
 }
 
+// The fuzzer's seed files must stay real, loadable bodies.
+TEST_F(BodyFileTest, EveryFuzzSeedLoads) {
+    int seeds = 0;
+    for (auto& entry : std::filesystem::directory_iterator("tests/fuzz/corpus/body_load")) {
+        SCOPED_TRACE(entry.path().string());
+        auto body = Keep(LoadBytes(ReadAll(entry.path().string())));
+        ASSERT_TRUE(body);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
+}
+
 }  // namespace
 }  // namespace kinemo::testing
