@@ -4,15 +4,21 @@ namespace kinemo {
 
 TBody::TBody() : name("Body") {}
 
-TBody::~TBody() { ReleaseAll(); }
+TBody::~TBody() {
+    ReleaseAll();
+}
 
 int TBody::SetName(const std::string& text) {
     name = text;
     return 0;
 }
-std::string TBody::GetName() { return name; }
+std::string TBody::GetName() {
+    return name;
+}
 
-std::list<ConstraintPtr> TBody::GetConstraints() { return conList; }
+std::list<ConstraintPtr> TBody::GetConstraints() {
+    return conList;
+}
 
 int TBody::Free() {
     ReleaseAll();

@@ -12,12 +12,12 @@
 namespace kinemo {
 
 class TBody : public TObject {
-public:
+  public:
     TBody();
     ~TBody() override;
 
-    std::string name;                   ///< "Body" for a new body
-    std::list<ConstraintPtr> conList;   ///< switched-on constraints, in the order of Assign
+    std::string name;                  ///< "Body" for a new body
+    std::list<ConstraintPtr> conList;  ///< switched-on constraints, in the order of Assign
 
     virtual int SetName(const std::string& text);
     virtual std::string GetName();
@@ -32,7 +32,7 @@ public:
     void AppendConstraint(const ConstraintPtr& con);
     void DropConstraint(const TConstraint* con);
 
-private:
+  private:
     void ReleaseAll();
     std::unordered_map<const TConstraint*, std::list<ConstraintPtr>::iterator> conIndex;
 };

@@ -1,0 +1,176 @@
+// TAdvBody::Save: writing a body file, to a name or into an open stream.
+//
+// Saving by name never loses what was there: the body goes to a temporary file beside the
+// target that replaces it only once complete (TSafeFileWriter), separate image files likewise,
+// committed after the body file. An existing file that the name without extension pointed at is
+// deleted only once the new ".kmb" file is in place.
+
+#include <memory>
+#include <vector>
+
+#include "physics/bodies/advbody.h"
+#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/body_file_format.h"
+#include "platform/files.h"
+#include "platform/safe_file.h"
+
+namespace kinemo {
+
+namespace {
+
+// Names are stored as lines: a line feed or NUL inside one would end it early and shift every
+// field after it, so those characters are left out.
+std::string LineSafe(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\n' && c != '\0') out.push_back(c);
+    return out;
+}
+
+// The element itself when it sits at its own index in this body's array, otherwise nullptr.
+template <class T>
+const T* Own(const sets::Array<T>& array, const T* element) {
+    return element && sets::At(array, element->index) == element ? element : nullptr;
+}
+
+// Receives the image of position n when images go to separate files; false when it cannot.
+using ImageSink = bool (*)(void* context, int32_t n, const ImagePtr& image);
+
+// Writes the whole body; false when an image could not be written. Records that refer to
+// elements outside this body (a rig whose mass or picture was set on the rig object directly)
+// cannot be expressed by index and are left out, so the file always loads again.
+bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* context) {
+    out.WriteString(bodyfile::kWrittenHeader);
+    out.WriteLine(LineSafe(b.name));
+
+    out.WriteInt(b.mIndex);
+    for (int32_t i = 0; i < sets::Span(b.mIndex, b.mArray); ++i) {
+        TMass* m = b.mArray[static_cast<size_t>(i)].get();
+        if (!m) continue;
+        out.WriteInt(i);
+        out.WriteFloat(m->posX);
+        out.WriteFloat(m->posY);
+        out.WriteFloat(m->mass);
+        out.WriteFloat(m->radius);
+        out.WriteFloat(m->friction);
+        out.WriteInt(m->GetColGroup());
+        out.WriteLine(LineSafe(m->name));
+        out.WriteByte(m->frozen ? 1 : 0);
+        out.WriteFloat(m->GetVX());
+        out.WriteFloat(m->GetVY());
+    }
+    out.WriteInt(bodyfile::kEndOfList);
+
+    out.WriteInt(b.cIndex);
+    for (int32_t i = 0; i < sets::Span(b.cIndex, b.cArray); ++i) {
+        TConstraint* c = b.cArray[static_cast<size_t>(i)].get();
+        if (!c) continue;
+        const TMass* m1 = Own(b.mArray, c->m[0].get());
+        const TMass* m2 = Own(b.mArray, c->m[1].get());
+        if (!m1 || !m2) continue;
+        out.WriteInt(i);
+        out.WriteInt(m1->index);
+        out.WriteInt(m2->index);
+        out.WriteFloat(c->restLength);
+        out.WriteFloat(c->stiffness);
+        out.WriteLine(LineSafe(c->name));
+    }
+    out.WriteInt(bodyfile::kEndOfList);
+
+    out.WriteByte(embed ? 1 : 0);
+    out.WriteInt(b.iIndex);
+    for (int32_t i = 0; i < sets::Span(b.iIndex, b.iArray); ++i) {
+        const ImagePtr& image = b.iArray[static_cast<size_t>(i)];
+        if (!image) continue;
+        out.WriteInt(i);
+        out.WriteByte(image->maskRed);
+        out.WriteByte(image->maskGreen);
+        out.WriteByte(image->maskBlue);
+        out.WriteByte(image->flags & 0xFF);
+        out.WriteFloat(image->handleX);
+        out.WriteFloat(image->handleY);
+        if (embed) {
+            if (!SaveImage(image, out, bodyfile::kEmbeddedPngLevel)) return false;
+        } else if (!sink(context, i, image)) {
+            return false;
+        }
+    }
+    out.WriteInt(bodyfile::kEndOfList);
+
+    out.WriteInt(b.rIndex);
+    for (int32_t i = 0; i < sets::Span(b.rIndex, b.rArray); ++i) {
+        TRig* rig = b.rArray[static_cast<size_t>(i)].get();
+        if (!rig) continue;
+        const int32_t image = b.RigGetImage(i);
+        const TMass* m = Own(b.mArray, rig->mass.get());
+        const TConstraint* c = Own(b.cArray, rig->con.get());
+        if (image < 0 || !m || (rig->con && !c)) continue;
+        out.WriteInt(i);
+        out.WriteInt(image);
+        out.WriteInt(m->index);
+        out.WriteInt(c ? c->index : -1);
+        out.WriteFloat(rig->angle);
+        out.WriteFloat(rig->scaleX);
+        out.WriteFloat(rig->scaleY);
+        int32_t r, g, bl;
+        rig->GetColor(r, g, bl);
+        out.WriteByte(r);
+        out.WriteByte(g);
+        out.WriteByte(bl);
+        out.WriteFloat(rig->alpha);
+        out.WriteByte(rig->blend & 0xFF);
+        out.WriteLine(LineSafe(rig->name));
+    }
+    out.WriteInt(bodyfile::kEndOfList);
+    return true;
+}
+
+// Separate image files, each written to its own temporary file and committed by the caller.
+struct SeparateImages {
+    std::string stem;
+    std::vector<std::unique_ptr<TSafeFileWriter>> writers;
+
+    static bool Write(void* context, int32_t n, const ImagePtr& image) {
+        auto& self = *static_cast<SeparateImages*>(context);
+        auto writer = std::make_unique<TSafeFileWriter>(bodyfile::ImageFileName(self.stem, n));
+        if (!writer->Stream() || !SaveImage(image, *writer->Stream(), bodyfile::kSeparatePngLevel))
+            return false;
+        self.writers.push_back(std::move(writer));
+        return true;
+    }
+};
+
+}  // namespace
+
+int TAdvBody::Save(const std::string& name, int32_t backup, int32_t embed) {
+    if (name.empty()) return 0;
+    const std::string path = AbsolutePath(name);
+    const int kind = FileType(path);
+    if (kind == FILE_DIRECTORY) return 0;
+    const bool existed = kind == FILE_REGULAR;
+    // Without its backup the old file would be lost once replaced: then keep it and write nothing.
+    if (existed && backup && !CopyFile(path, path + ".bak")) return 0;
+    // The existence test above ran on the name as given; the extension is added only now.
+    const std::string target = ExtractExt(path).empty() ? path + bodyfile::kExtension : path;
+
+    TSafeFileWriter writer(target);
+    if (!writer.Stream()) return 0;
+    SeparateImages images{StripExt(target), {}};
+    if (!WriteBody(*this, *writer.Stream(), embed != 0, &SeparateImages::Write, &images)) return 0;
+    if (!writer.Commit()) return 0;
+    for (auto& image : images.writers) image->Commit();
+    if (existed && path != target) DeleteFile(path);
+    return 0;
+}
+
+int TAdvBody::Save(const StreamPtr& stream, int32_t /*backup*/, int32_t /*embed*/) {
+    StreamPtr view = OpenView(stream);
+    if (!view) return 0;
+    // A stream has no name for separate image files: the images always travel inside.
+    WriteBody(*this, *view, true, nullptr, nullptr);
+    view->Close();
+    return 0;
+}
+
+}  // namespace kinemo
