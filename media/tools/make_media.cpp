@@ -24,11 +24,21 @@ constexpr float kPi = 3.14159265358979f;
 struct Vec {
     float x = 0, y = 0;
 };
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator*(Vec a, float s) { return {a.x * s, a.y * s}; }
-float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-float Length(Vec a) { return sqrtf(Dot(a, a)); }
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator*(Vec a, float s) {
+    return {a.x * s, a.y * s};
+}
+float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Length(Vec a) {
+    return sqrtf(Dot(a, a));
+}
 
 /// Colour with straight (not premultiplied) alpha, channels 0..1.
 struct Rgba {
@@ -83,7 +93,8 @@ Sdf Polygon(std::vector<Vec> pts) {
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
             const Vec a = pts[j], b = pts[i];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
         return inside ? -d : d;
     };
@@ -126,7 +137,8 @@ Sdf Shift(Sdf a, Vec by) {
 struct Raster {
     int width, height;
     std::vector<Rgba> px;
-    Raster(int w, int h, Rgba fill = {0, 0, 0, 0}) : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
+    Raster(int w, int h, Rgba fill = {0, 0, 0, 0})
+        : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
     Rgba& At(int x, int y) { return px[static_cast<size_t>(y) * width + x]; }
     const Rgba& At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
 };
@@ -136,7 +148,8 @@ Rgba Over(Rgba dst, Rgba src) {
     const float a = src.a + dst.a * (1 - src.a);
     if (a <= 0) return {0, 0, 0, 0};
     const float k = dst.a * (1 - src.a);
-    return {(src.r * src.a + dst.r * k) / a, (src.g * src.a + dst.g * k) / a, (src.b * src.a + dst.b * k) / a, a};
+    return {(src.r * src.a + dst.r * k) / a, (src.g * src.a + dst.g * k) / a, (src.b * src.a + dst.b * k) / a,
+            a};
 }
 
 /// Paints the shape, sampled at pixel centres, into the rectangle (ox, oy, w, h) of the raster;
@@ -165,7 +178,9 @@ Paint VGradient(Rgba top, Rgba bottom, float y0, float y1) {
     return [=](Vec p) { return Mix(top, bottom, (p.y - y0) / (y1 - y0)); };
 }
 
-int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+int Channel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 bool WritePng(const std::string& path, const Raster& r, bool alpha) {
     FILE* f = fopen(path.c_str(), "wb");
@@ -218,7 +233,9 @@ void Page(Raster& r, int ox, float x0, float y0, float x1, float y1) {
     Fill(r, Outline(corner, 1), Solid(kInk), ox, 0, 24, 24);
 }
 
-void IconNew(Raster& r, int ox) { Page(r, ox, 5, 2, 19, 22); }
+void IconNew(Raster& r, int ox) {
+    Page(r, ox, 5, 2, 19, 22);
+}
 
 void IconOpen(Raster& r, int ox) {
     const Rgba dark = Hex(0x9a6a12);
@@ -230,7 +247,8 @@ void IconOpen(Raster& r, int ox) {
     const Sdf page = Box(6, 3, 18, 16, 0.5f);
     Fill(r, page, Solid(Hex(0xffffff)), ox, 0, 24, 24);
     Fill(r, Outline(page, 1), Solid(kInk), ox, 0, 24, 24);
-    for (float y : {6.5f, 9.0f, 11.5f}) Fill(r, Capsule({8.5f, y}, {15.5f, y}, 1), Solid(Hex(0x8c99a6)), ox, 0, 24, 24);
+    for (float y : {6.5f, 9.0f, 11.5f})
+        Fill(r, Capsule({8.5f, y}, {15.5f, y}, 1), Solid(Hex(0x8c99a6)), ox, 0, 24, 24);
     // The front flap, leaning back like an open folder.
     const Sdf front = Polygon({{4.5f, 11}, {23, 11}, {20.5f, 21}, {2, 21}});
     Fill(r, front, VGradient(Hex(0xffd66b), Hex(0xe9a92b), 11, 21), ox, 0, 24, 24);
@@ -239,14 +257,15 @@ void IconOpen(Raster& r, int ox) {
 
 /// A blue floppy disk in the box (x0, y0) - (x0 + s, y0 + s).
 void Disk(Raster& r, int ox, float x0, float y0, float s) {
-    const Sdf body = Polygon({{x0, y0}, {x0 + s - 2.5f, y0}, {x0 + s, y0 + 2.5f}, {x0 + s, y0 + s}, {x0, y0 + s}});
+    const Sdf body =
+        Polygon({{x0, y0}, {x0 + s - 2.5f, y0}, {x0 + s, y0 + 2.5f}, {x0 + s, y0 + s}, {x0, y0 + s}});
     Fill(r, body, VGradient(Hex(0x4d8fe0), Hex(0x2458a8), y0, y0 + s), ox, 0, 24, 24);
     Fill(r, Outline(body, 1), Solid(Hex(0x173e7a)), ox, 0, 24, 24);
     // Metal shutter at the top and a paper label below.
     Fill(r, Box(x0 + 3, y0 + 0.5f, x0 + s - 4, y0 + 4.5f, 0.5f), Solid(Hex(0xd7dde4)), ox, 0, 24, 24);
     Fill(r, Box(x0 + s - 7, y0 + 1.5f, x0 + s - 5.5f, y0 + 3.5f), Solid(Hex(0x2458a8)), ox, 0, 24, 24);
-    Fill(r, Box(x0 + 2.5f, y0 + s - 5.5f, x0 + s - 2.5f, y0 + s - 0.5f, 0.5f), Solid(Hex(0xfbfbf7)), ox, 0, 24,
-         24);
+    Fill(r, Box(x0 + 2.5f, y0 + s - 5.5f, x0 + s - 2.5f, y0 + s - 0.5f, 0.5f), Solid(Hex(0xfbfbf7)), ox, 0,
+         24, 24);
 }
 
 void IconSave(Raster& r, int ox) {
@@ -351,7 +370,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     h ^= h >> 15;
     return h;
 }
-float HashUnit(uint32_t x, uint32_t y, uint32_t seed) { return (Hash(x, y, seed) & 0xffffff) / float(0xffffff); }
+float HashUnit(uint32_t x, uint32_t y, uint32_t seed) {
+    return (Hash(x, y, seed) & 0xffffff) / float(0xffffff);
+}
 
 /// Value noise with nx x ny lattice cells stretched over a w x h tile; lattice indices wrap, so
 /// the noise repeats exactly every w pixels across and h pixels down. Result in 0..1.
@@ -361,8 +382,8 @@ float PeriodicNoise(float x, float y, int w, int h, int nx, int ny, uint32_t see
     const float fu = u - i, fv = v - j;
     auto smooth = [](float t) { return t * t * t * (t * (t * 6 - 15) + 10); };
     auto at = [&](int a, int b) {
-        return HashUnit(static_cast<uint32_t>(((a % nx) + nx) % nx), static_cast<uint32_t>(((b % ny) + ny) % ny),
-                        seed);
+        return HashUnit(static_cast<uint32_t>(((a % nx) + nx) % nx),
+                        static_cast<uint32_t>(((b % ny) + ny) % ny), seed);
     };
     const float su = smooth(fu), sv = smooth(fv);
     const float top = at(i, j) + (at(i + 1, j) - at(i, j)) * su;
@@ -371,7 +392,8 @@ float PeriodicNoise(float x, float y, int w, int h, int nx, int ny, uint32_t see
 }
 
 /// Fractal sum of periodic noise: cells of about `cell` pixels, halving per octave.
-float PeriodicFractal(float x, float y, int w, int h, float cell, int octaves, uint32_t seed, float stretch = 1) {
+float PeriodicFractal(float x, float y, int w, int h, float cell, int octaves, uint32_t seed,
+                      float stretch = 1) {
     float sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         const int nx = std::max(1, static_cast<int>(std::lround(w / (cell * stretch))));
@@ -454,15 +476,18 @@ struct Glyph {
     std::function<Sdf(Vec origin, float unit, float stroke)> shape;
 };
 
-Sdf Seg(Vec o, float u, float w, Vec a, Vec b) { return Capsule(o + a * u, o + b * u, w); }
+Sdf Seg(Vec o, float u, float w, Vec a, Vec b) {
+    return Capsule(o + a * u, o + b * u, w);
+}
 
 const std::vector<std::pair<char, Glyph>>& Font() {
     static const std::vector<std::pair<char, Glyph>> font = {
         {'K',
          {0.92f,
           [](Vec o, float u, float w) {
-              return Union(Union(Seg(o, u, w, {0, 0}, {0, -1.42f}), Seg(o, u, w, {0.9f, -1.42f}, {0.04f, -0.58f})),
-                           Seg(o, u, w, {0.34f, -0.9f}, {0.94f, 0}));
+              return Union(
+                  Union(Seg(o, u, w, {0, 0}, {0, -1.42f}), Seg(o, u, w, {0.9f, -1.42f}, {0.04f, -0.58f})),
+                  Seg(o, u, w, {0.34f, -0.9f}, {0.94f, 0}));
           }}},
         {'i',
          {0.0f,
@@ -473,15 +498,17 @@ const std::vector<std::pair<char, Glyph>>& Font() {
          {0.9f,
           [](Vec o, float u, float w) {
               const float r = 0.45f;
-              return Union(Union(Seg(o, u, w, {0, 0}, {0, -1}), Arc(o + Vec{r, -1 + r} * u, r * u, kPi, 2 * kPi, w)),
-                           Seg(o, u, w, {2 * r, -1 + r}, {2 * r, 0}));
+              return Union(
+                  Union(Seg(o, u, w, {0, 0}, {0, -1}), Arc(o + Vec{r, -1 + r} * u, r * u, kPi, 2 * kPi, w)),
+                  Seg(o, u, w, {2 * r, -1 + r}, {2 * r, 0}));
           }}},
         {'e',
          {1.0f,
           [](Vec o, float u, float w) {
               const Vec c = o + Vec{0.5f, -0.5f} * u;
               // The ring opens at the lower right, where the stroke of an "e" ends.
-              return Union(Arc(c, 0.5f * u, 0.8f, 2 * kPi, w), Capsule(o + Vec{0, -0.5f} * u, o + Vec{1, -0.5f} * u, w));
+              return Union(Arc(c, 0.5f * u, 0.8f, 2 * kPi, w),
+                           Capsule(o + Vec{0, -0.5f} * u, o + Vec{1, -0.5f} * u, w));
           }}},
         {'m',
          {1.6f,
