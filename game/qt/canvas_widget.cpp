@@ -22,7 +22,9 @@ CanvasWidget::CanvasWidget(int32_t handle, QWidget* parent) : QOpenGLWidget(pare
 
 CanvasWidget::~CanvasWidget() {
     // The context still exists here (the base class destroys it), so it can be made current.
+    // Its destruction must not call back into this half-destroyed object.
     ReleaseGl();
+    if (context()) disconnect(context(), nullptr, this, nullptr);
     gfx::SetFlipHandler(nullptr, nullptr);
 }
 

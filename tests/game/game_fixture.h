@@ -19,16 +19,7 @@
 namespace rundel::test {
 
 /// The process's QApplication, made on first use and kept to the end (Qt allows one).
-inline QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test_game";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qt::SelectGlDriver();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& Application();
 
 class GameWindow : public ::testing::Test {
   protected:

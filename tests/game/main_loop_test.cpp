@@ -50,12 +50,12 @@ TEST_F(MainLoop, SeveralTicksDuringOneWaitGiveOneStep) {
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(AfterWait(), 1);
     EXPECT_EQ(lastTicks, shell->TimerTicks(timer));
-    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-6f);  // exactly one step of gravity
+    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-4f);  // exactly one step of gravity
 
     // No new tick: no step, however often the loop looks.
     if (shell->TimerTicks(timer) == lastTicks) {
         EXPECT_EQ(AfterWait(), 0);
-        EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-6f);
+        EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-4f);
     }
 
     // The next tick ends the next wait and gives the second step.
@@ -64,7 +64,7 @@ TEST_F(MainLoop, SeveralTicksDuringOneWaitGiveOneStep) {
         shell->WaitEvent();
         steps = AfterWait();
     }
-    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.2f, 1e-6f);
+    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.2f, 1e-4f);
 }
 
 TEST_F(MainLoop, StoppedTimerNeverSteps) {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QEnterEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <vector>
@@ -56,12 +57,22 @@ TEST_F(GameWindow, CanvasFillsTheClientAreaBelowTheToolbarAndFollowsResizes) {
 }
 
 TEST_F(GameWindow, PointerIsACrossHairOverTheCanvasOnly) {
+    // Enter and leave go to the real widget; where the pointer of the virtual display happens to
+    // be plays no part.
     QWidget* canvas = shell->Canvas();
-    QTest::mouseMove(canvas, canvas->rect().center());
-    Settle();
+    const QPointF inside(canvas->rect().center());
+    QEnterEvent enter(inside, canvas->mapTo(shell->Window(), inside), canvas->mapToGlobal(inside));
+    QCoreApplication::sendEvent(canvas, &enter);
     EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
-    QTest::mouseMove(shell->Toolbar(), QPoint(5, 5));
-    Settle();
+
+    // Enter and leave of other gadgets leave the pointer alone.
+    EmitGuiEvent(EVENT_MOUSE_LEAVE, toolbar);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(canvas, &leave);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+    EmitGuiEvent(EVENT_MOUSE_ENTER, window);
     EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
 }
 
