@@ -1,0 +1,46 @@
+#pragma once
+// GUI events in a form that does not depend on the toolkit. The shell turns every event of its
+// window, toolbar, canvas and timer into a TGuiEvent and runs the application-wide event hook on
+// it; the game's GuiEventHook is registered there.
+
+#include <cstdint>
+
+#include "platform/object.h"
+
+namespace rundel {
+
+/// What happened. Mouse positions are pixels on the canvas, y growing downwards.
+enum GuiEventKind : int32_t {
+    EVENT_MOUSE_DOWN = 1,     ///< data: button (1 left, 2 right, 3 middle); x, y: pointer
+    EVENT_MOUSE_UP = 2,       ///< data: button; x, y: pointer
+    EVENT_MOUSE_MOVE = 3,     ///< x, y: pointer
+    EVENT_MOUSE_ENTER = 4,    ///< the pointer entered the source
+    EVENT_MOUSE_LEAVE = 5,    ///< the pointer left the source
+    EVENT_GADGET_ACTION = 6,  ///< data: toolbar item index
+    EVENT_GADGET_PAINT = 7,   ///< the source must be drawn
+    EVENT_WINDOW_SIZE = 8,    ///< x, y: new client size in pixels
+    EVENT_WINDOW_CLOSE = 9,   ///< the user asked to close the window
+    EVENT_TIMER_TICK = 10,    ///< data: the timer's tick count
+};
+
+/// One GUI event: kind, the handle of the gadget that sent it, and its data.
+class TGuiEvent : public kinemo::TObject {
+  public:
+    int32_t kind = 0;    ///< a GuiEventKind
+    int32_t source = 0;  ///< handle of the window, toolbar, canvas or timer (see TGuiHost)
+    int32_t data = 0;    ///< button, item index or tick count, by kind
+    float x = 0, y = 0;  ///< pointer position or size, by kind
+};
+
+using GuiEventPtr = std::shared_ptr<TGuiEvent>;
+
+/// Hook id of the application-wide event hook; -1 until StartGuiEvents.
+extern int32_t guiHookId;
+
+/// Allocates the hook id once; further calls do nothing.
+void StartGuiEvents();
+
+/// Runs the application-wide event hook on a new event and returns what the hooks passed on.
+kinemo::ObjectPtr EmitGuiEvent(int32_t kind, int32_t source, int32_t data = 0, float x = 0, float y = 0);
+
+}  // namespace rundel

@@ -1,0 +1,48 @@
+#include "game/gui_event_hook.h"
+
+#include "game/game_state.h"
+#include "game/gui_event.h"
+#include "game/gui_host.h"
+#include "game/render_scene.h"
+#include "game/toolbar_commands.h"
+#include "physics/core/physics.h"
+
+namespace rundel {
+
+kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo::ObjectPtr&) {
+    const auto* event = dynamic_cast<const TGuiEvent*>(data.get());
+    if (!event || !host || programEnded) return data;
+    switch (event->kind) {
+        case EVENT_MOUSE_DOWN:
+        case EVENT_MOUSE_UP:
+        case EVENT_MOUSE_MOVE:
+            // Seam for line drawing and panning with the mouse on the canvas.
+            break;
+        case EVENT_MOUSE_ENTER:
+            if (event->source == canvas) host->SetPointer(POINTER_CROSS);
+            break;
+        case EVENT_MOUSE_LEAVE:
+            if (event->source == canvas) host->SetPointer(POINTER_DEFAULT);
+            break;
+        case EVENT_GADGET_ACTION:
+            if (event->source == toolbar) ToolbarCommand(event->data);
+            break;
+        case EVENT_GADGET_PAINT:
+            RenderScene();
+            break;
+        case EVENT_WINDOW_SIZE:
+            host->RedrawCanvas(canvas);
+            break;
+        case EVENT_WINDOW_CLOSE:
+            kinemo::TPhysics::Free();
+            host->ReleaseGraphics(canvas);
+            programEnded = 1;
+            host->EndProgram();
+            break;
+        default:
+            break;
+    }
+    return data;
+}
+
+}  // namespace rundel

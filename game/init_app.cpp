@@ -1,0 +1,74 @@
+#include "game/init_app.h"
+
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/gui_event.h"
+#include "game/gui_event_hook.h"
+#include "game/gui_host.h"
+#include "physics/core/library.h"
+#include "physics/core/physics.h"
+#include "platform/embedded.h"
+#include "platform/hooks.h"
+
+namespace rundel {
+
+namespace {
+
+std::string Embedded(const char* path) {
+    return std::string(kinemo::kEmbeddedPrefix) + path;
+}
+
+}  // namespace
+
+void StartUp() {
+    kinemo::KinemoStartup();
+    StartGuiEvents();
+}
+
+void InitApp(TGuiHost& shell) {
+    ResetGameState();
+    host = &shell;
+
+    appTitle = "Rundel by Orvik - ";
+    shell.SetAppTitle(appTitle);
+
+    untitledCount = 1;
+    fileName = "Untitled_" + std::to_string(untitledCount);
+    untitledCount = untitledCount + 1;
+
+    window = shell.CreateMainWindow(appTitle + fileName, 800, 600);
+
+    // Item i of the strip is toolbar item i; the blank items 4 and 7 have no tip.
+    const std::vector<std::string> tips = {
+        "New", "Open", "Save", "Save As", "", "Undo", "Select color", "", "Return to start", "Play", "Pause"};
+    toolbar = shell.CreateToolbar(window, Embedded("media/toolbar.png"), tips);
+    shell.EnableToolbarItem(toolbar, 8, 0);
+    shell.EnableToolbarItem(toolbar, 10, 0);
+
+    canvas = shell.CreateCanvas(window);
+
+    timer = shell.CreateTimer(60);
+    shell.StopTimer(timer);
+
+    // The paper is tiled at its pixel size: nearest sampling keeps it crisp.
+    paperLarge = kinemo::LoadImage(Embedded("media/canvas.png"), 0);
+    paperSmall = kinemo::LoadImage(Embedded("media/canvassmall.png"), 0);
+
+    kinemo::AddHook(guiHookId, GuiEventHook, nullptr, 0);
+    // The sled's collision hook joins the collision-event hook here once the sled exists.
+
+    kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
+
+    lines.clear();
+    // The sled (template body and its live copy at the origin) is created here once it exists.
+    // The logo is drawn at half size: filtered and mipmapped so that it stays smooth.
+    logo =
+        kinemo::LoadImage(Embedded("media/kinemologo.png"), kinemo::IMAGE_FILTERED | kinemo::IMAGE_MIPMAPPED);
+
+    shell.ActivateWindow(window);
+    shell.MaximizeWindow(window);
+}
+
+}  // namespace rundel

@@ -1,0 +1,30 @@
+#pragma once
+// The modal requesters the game shows: file choosers, the colour chooser and message boxes. They
+// sit behind this interface so that the toolkit shell can show real dialogs and tests can answer
+// them without a person.
+
+#include <cstdint>
+#include <string>
+
+namespace rundel {
+
+class TRequesters {
+  public:
+    virtual ~TRequesters() = default;
+
+    /// Asks for an existing file to open. filter is "Description:ext" (groups separated by ";",
+    /// extensions by ","); initialPath is a folder or a file. Returns the chosen path, "" when
+    /// cancelled.
+    virtual std::string RequestOpenFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath) = 0;
+    /// Asks for a path to save to, as RequestOpenFile; the file need not exist.
+    virtual std::string RequestSaveFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath) = 0;
+    /// Asks for a colour starting from red, green, blue (0..255 each). Returns 1 and stores the
+    /// choice there when confirmed, 0 and leaves them alone when cancelled.
+    virtual int RequestColor(int32_t& red, int32_t& green, int32_t& blue) = 0;
+    /// Shows a message and waits until it is acknowledged; the caption is the application title.
+    virtual void Notify(const std::string& text) = 0;
+};
+
+}  // namespace rundel

@@ -1,0 +1,45 @@
+#include "game/toolbar_commands.h"
+
+#include "game/game_state.h"
+#include "game/gui_host.h"
+#include "game/render_scene.h"
+
+namespace rundel {
+
+void ToolbarCommand(int32_t item) {
+    switch (item) {
+        case ITEM_PLAY:
+            Play();
+            break;
+        case ITEM_PAUSE:
+            Pause();
+            break;
+        // Seams for the commands still to come: New, Open, Save and Save As (canvas files), Undo
+        // and Select color (line editing), Return to start (needs the sled).
+        default:
+            break;
+    }
+}
+
+void Play() {
+    // A new timer counts from 0 again; the main loop compares counts for inequality only.
+    timer = host->CreateTimer(60);
+    host->EnableToolbarItem(toolbar, ITEM_UNDO, 0);
+    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 0);
+    host->EnableToolbarItem(toolbar, ITEM_PLAY, 0);
+    host->EnableToolbarItem(toolbar, ITEM_RETURN_TO_START, 1);
+    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 1);
+    playing = 1;
+}
+
+void Pause() {
+    host->StopTimer(timer);
+    host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
+    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
+    host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
+    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 0);
+    playing = 0;
+    RenderScene();
+}
+
+}  // namespace rundel

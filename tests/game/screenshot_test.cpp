@@ -1,0 +1,152 @@
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/qt/canvas_widget.h"
+#include "game/render_scene.h"
+#include "tests/game/game_fixture.h"
+
+namespace rundel::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return {qRed(p), qGreen(p), qBlue(p)};
+}
+
+int Difference(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+int Wrap(int v, int n) {
+    return ((v % n) + n) % n;
+}
+
+/// The paper pixel expected at canvas pixel (x, y) with a tile corner at (ox, oy), sampled at
+/// the pixel's centre. A centre exactly on a texel edge may show either texel.
+std::vector<Rgb> PaperAt(const QImage& tile, float ox, float oy, int x, int y) {
+    const float u = x + 0.5f - ox, v = y + 0.5f - oy;
+    std::vector<int> us{static_cast<int>(std::floor(u))}, vs{static_cast<int>(std::floor(v))};
+    if (u == std::floor(u)) us.push_back(us[0] - 1);
+    if (v == std::floor(v)) vs.push_back(vs[0] - 1);
+    std::vector<Rgb> out;
+    for (int a : us)
+        for (int b : vs) out.push_back(PixelAt(tile, Wrap(a, tile.width()), Wrap(b, tile.height())));
+    return out;
+}
+
+/// The logo drawn at half size over the paper: each screen pixel shows the average of a 2 x 2
+/// block of the logo (premultiplied), composited over the paper pixel beneath.
+Rgb LogoOver(const QImage& logo, int i, int j, Rgb paper) {
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const QRgb p = logo.pixel(2 * i + dx, 2 * j + dy);
+            const float alpha = qAlpha(p) / 255.0f;
+            r += qRed(p) * alpha / 4;
+            g += qGreen(p) * alpha / 4;
+            b += qBlue(p) * alpha / 4;
+            a += alpha / 4;
+        }
+    return {static_cast<int>(std::lround(r + paper.r * (1 - a))),
+            static_cast<int>(std::lround(g + paper.g * (1 - a))),
+            static_cast<int>(std::lround(b + paper.b * (1 - a)))};
+}
+
+/// True when the logo is flat around block (i, j), so that any filtering gives the same colour.
+bool FlatLogoArea(const QImage& logo, int i, int j) {
+    int lo[4] = {255, 255, 255, 255}, hi[4] = {0, 0, 0, 0};
+    for (int y = 2 * j - 1; y <= 2 * j + 2; ++y)
+        for (int x = 2 * i - 1; x <= 2 * i + 2; ++x) {
+            if (x < 0 || y < 0 || x >= logo.width() || y >= logo.height()) return false;
+            const QRgb p = logo.pixel(x, y);
+            const int c[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int k = 0; k < 4; ++k) {
+                lo[k] = std::min(lo[k], c[k]);
+                hi[k] = std::max(hi[k], c[k]);
+            }
+        }
+    for (int k = 0; k < 4; ++k)
+        if (hi[k] - lo[k] > 6) return false;
+    return true;
+}
+
+struct View {
+    float camX, camY;
+    int playing;
+    const char* tile;
+    float zoom;
+};
+
+class Screenshot : public GameWindow, public ::testing::WithParamInterface<View> {};
+
+TEST_P(Screenshot, PaperIsFixedToTheWorldAndTheLogoSitsBottomRight) {
+    const View view = GetParam();
+    const QImage tile = QImage(view.tile).convertToFormat(QImage::Format_RGB32);
+    const QImage logoImage = QImage("media/kinemologo.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(tile.isNull());
+    ASSERT_FALSE(logoImage.isNull());
+
+    camX = view.camX;
+    camY = view.camY;
+    playing = view.playing;
+    RenderScene();
+    const QImage shot = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const int w = shell->Canvas()->PixelWidth(), h = shell->Canvas()->PixelHeight();
+    ASSERT_EQ(shot.width(), w);
+    ASSERT_EQ(shot.height(), h);
+    if (view.camX == 0 && view.camY == 0 && !view.playing) {
+        QDir().mkpath("build");
+        shot.save("build/game_screenshot.png");
+    }
+
+    // Where the view puts the world origin, worked out from the canvas size alone.
+    const float ox = w * 0.5f - view.camX * view.zoom, oy = h * 0.5f - view.camY * view.zoom;
+    const QRect logoRect(w - 90, h - 70, 80, 60);
+
+    int paperChecked = 0, paperWrong = 0;
+    for (int y = 1; y < h; y += 7)
+        for (int x = 2; x < w; x += 9) {
+            if (logoRect.adjusted(-2, -2, 2, 2).contains(x, y)) continue;
+            const Rgb seen = PixelAt(shot, x, y);
+            const auto candidates = PaperAt(tile, ox, oy, x, y);
+            const bool match = std::any_of(candidates.begin(), candidates.end(),
+                                           [&](Rgb c) { return Difference(c, seen) <= 2; });
+            ++paperChecked;
+            if (!match && ++paperWrong <= 5)
+                ADD_FAILURE() << "paper differs at " << x << "," << y << ": " << seen.r << " " << seen.g
+                              << " " << seen.b;
+        }
+    EXPECT_GT(paperChecked, 1000);
+    EXPECT_EQ(paperWrong, 0);
+
+    int logoChecked = 0, logoWrong = 0;
+    for (int j = 0; j < 60; ++j)
+        for (int i = 0; i < 80; ++i) {
+            if (!FlatLogoArea(logoImage, i, j)) continue;
+            const int x = logoRect.x() + i, y = logoRect.y() + j;
+            const Rgb expected = LogoOver(logoImage, i, j, PaperAt(tile, ox, oy, x, y)[0]);
+            const Rgb seen = PixelAt(shot, x, y);
+            ++logoChecked;
+            if (Difference(expected, seen) > 12 && ++logoWrong <= 5)
+                ADD_FAILURE() << "logo differs at " << i << "," << j << ": " << seen.r << " " << seen.g << " "
+                              << seen.b << " instead of " << expected.r << " " << expected.g << " "
+                              << expected.b;
+        }
+    EXPECT_GT(logoChecked, 1500);
+    EXPECT_EQ(logoWrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Screenshot,
+                         ::testing::Values(View{0, 0, 0, "media/canvassmall.png", 0.4f},
+                                           View{137, -58, 0, "media/canvassmall.png", 0.4f},
+                                           View{-41, 23, 1, "media/canvas.png", 0.8f}));
+
+}  // namespace
+}  // namespace rundel::test
