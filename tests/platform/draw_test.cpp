@@ -95,6 +95,50 @@ TEST_F(DrawLayer, StateValuesAreKeptClampedAndReportedAsSet) {
     EXPECT_EQ(PointerY(), 7.0f);
 }
 
+TEST_F(DrawLayer, StateReadAndRestoredAroundAPrimitiveDrawsAsBefore) {
+    // What callers do for a single primitive: read a value, change it, draw, set it back.
+    SetColor(10, 200, 30);
+    SetAlpha(0.75f);
+    SetBlend(BLEND_ALPHA);
+    SetRotation(90);
+    SetScale(2, 1);
+    SetOrigin(1, 2);
+    int r, g, b;
+    GetColor(r, g, b);
+    const float alpha = GetAlpha();
+    const int blend = GetBlend();
+    const float rotation = GetRotation();
+    float sx, sy, ox, oy;
+    GetScale(sx, sy);
+    GetOrigin(ox, oy);
+
+    SetColor(255, 0, 0);
+    SetAlpha(1);
+    SetBlend(BLEND_LIGHT);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetOrigin(0, 0);
+    DrawRect(100, 80, 4, 4);
+
+    SetColor(r, g, b);
+    SetAlpha(alpha);
+    SetBlend(blend);
+    SetRotation(rotation);
+    SetScale(sx, sy);
+    SetOrigin(ox, oy);
+    // A new frame keeps the state: MakeCurrent and Flip change none of it.
+    Flip();
+    context->MakeCurrent();
+    DrawRect(20, 10, 5, 3);  // rotated 90 about (21, 12), 10 x 3 after the scale
+    EXPECT_EQ(Pixel(101, 81), (Rgba{255, 0, 0, 255}));
+    // 0.75 x (10, 200, 30) over opaque black; alpha 0.75 x 0.75 + 0.25.
+    const Rgba blended{7, 150, 22, 207};
+    EXPECT_TRUE(Near(Pixel(20, 12), blended)) << Pixel(20, 12);
+    EXPECT_TRUE(Near(Pixel(18, 21), blended)) << Pixel(18, 21);
+    EXPECT_EQ(Pixel(21, 12), kBlack);
+    EXPECT_EQ(Pixel(20, 22), kBlack);
+}
+
 // Each blend mode over a grey background of 100, drawing colour (200, 50, 0) at the given alpha.
 struct BlendCase {
     const char* name;
