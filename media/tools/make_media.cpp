@@ -413,10 +413,10 @@ Raster MakePaper(int w, int h) {
         for (int x = 0; x < w; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             // Soft clouding of the pulp, a finer mottle and a pixel grain; all wrap at the edges.
-            const float cloud = PeriodicFractal(px, py, w, h, 48, 4, 11) - 0.5f;
+            const float cloud = PeriodicFractal(px, py, w, h, 30, 4, 11) - 0.5f;
             const float mottle = PeriodicFractal(px, py, w, h, 5, 2, 23) - 0.5f;
             const float grain = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 5) - 0.5f;
-            const float light = cloud * 0.04f + mottle * 0.025f + grain * 0.016f;
+            const float light = cloud * 0.028f + mottle * 0.025f + grain * 0.016f;
             // Darker places of the pulp are also a touch warmer.
             r.At(x, y) = {base.r + light, base.g + light * 1.02f, base.b + light * 1.15f, 1};
         }

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/qt/canvas_widget.h"
@@ -78,11 +80,14 @@ bool FlatLogoArea(const QImage& logo, int i, int j) {
 }
 
 struct View {
+    const char* name;
     float camX, camY;
     int playing;
     const char* tile;
     float zoom;
 };
+
+void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
 
 class Screenshot : public GameWindow, public ::testing::WithParamInterface<View> {};
 
@@ -144,9 +149,12 @@ TEST_P(Screenshot, PaperIsFixedToTheWorldAndTheLogoSitsBottomRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, Screenshot,
-                         ::testing::Values(View{0, 0, 0, "media/canvassmall.png", 0.4f},
-                                           View{137, -58, 0, "media/canvassmall.png", 0.4f},
-                                           View{-41, 23, 1, "media/canvas.png", 0.8f}));
+                         ::testing::Values(View{"Editing", 0, 0, 0, "media/canvassmall.png", 0.4f},
+                                           View{"EditingPanned", 137, -58, 0, "media/canvassmall.png", 0.4f},
+                                           View{"Playing", -41, 23, 1, "media/canvas.png", 0.8f}),
+                         [](const ::testing::TestParamInfo<View>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace rundel::test
