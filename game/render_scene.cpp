@@ -29,10 +29,8 @@ void RenderScene() {
 
     gfx::SetColor(255, 255, 255);
     gfx::SetLineWidth(4 * zoom);
-    for (const kinemo::ZonePtr& line : lines) {
-        if (!line) continue;
-        // Seam for zone drawing: the line draws itself here (line->Draw()) once zones can draw.
-    }
+    for (const kinemo::ZonePtr& line : lines)
+        if (line) line->Draw();
 
     // Seam for the sled: its rigs are drawn here once it exists.
 

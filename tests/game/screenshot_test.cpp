@@ -87,7 +87,9 @@ struct View {
     float zoom;
 };
 
-void PrintTo(const View& view, std::ostream* out) { *out << view.name; }
+void PrintTo(const View& view, std::ostream* out) {
+    *out << view.name;
+}
 
 class Screenshot : public GameWindow, public ::testing::WithParamInterface<View> {};
 
@@ -155,6 +157,35 @@ INSTANTIATE_TEST_SUITE_P(Views, Screenshot,
                          [](const ::testing::TestParamInfo<View>& info) {
                              return std::string(info.param.name);
                          });
+
+/// Darkest channel among the pixels of column x from row y0 to y1.
+int DarkestInColumn(const QImage& image, int x, int y0, int y1) {
+    int darkest = 255;
+    for (int y = y0; y <= y1; ++y) {
+        const Rgb p = PixelAt(image, x, y);
+        darkest = std::min({darkest, p.r, p.g, p.b});
+    }
+    return darkest;
+}
+
+TEST_F(GameWindow, LinesLieOnThePaperAndUnderTheLogo) {
+    const int w = shell->Canvas()->PixelWidth(), h = shell->Canvas()->PixelHeight();
+    // A black line in world units, running at the logo's middle height from the centre of the
+    // canvas to beyond its right edge (editing zoom 0.4, view centred on the origin).
+    const float y = (h * 0.5f - 40) / 0.4f;
+    const kinemo::ZonePtr line = kinemo::TZone::Create({0, y, w / 0.4f, y}, 0, 0, 2, 1);
+    ASSERT_TRUE(line);
+    line->SetColor(0, 0, 0);
+    lines.push_back(line);
+    RenderScene();
+    const QImage shot = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+
+    EXPECT_LT(DarkestInColumn(shot, w / 2 + 50, h - 43, h - 37), 100);  // on the paper
+    EXPECT_GT(DarkestInColumn(shot, w / 2 - 50, h - 43, h - 37), 200);  // before the line starts
+    EXPECT_GT(DarkestInColumn(shot, w - 80, h - 43, h - 37), 40);       // the logo covers it
+    const Rgb logoPixel = PixelAt(shot, w - 80, h - 40);
+    EXPECT_GT(logoPixel.g, logoPixel.r + 40);  // green plate, not the black line
+}
 
 }  // namespace
 }  // namespace rundel::test
