@@ -84,7 +84,8 @@ TEST_F(MainLoop, RunsAtTheTimerRate) {
         steps += AfterWait();
     }
     // 30 ticks in half a second: a slow machine may step less often, never more often.
-    EXPECT_LE(steps, 31);
+    EXPECT_LE(steps, shell->TimerTicks(timer));
+    EXPECT_LE(steps, 32);
     EXPECT_GE(steps, 1);
 }
 
