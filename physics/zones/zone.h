@@ -98,28 +98,39 @@ class TZone : public TObject {
     virtual int Free();
 
     // --- settings -----------------------------------------------------------------------------
+    /// Free text; a name is stored as one line in files, so line breaks are saved as spaces.
     virtual int SetName(const std::string& text);
+    /// The name.
     virtual std::string GetName();
     /// Clamped to 0..1.
     virtual int SetFriction(float value);
+    /// Friction 0..1 (a loaded zone keeps the value its file held).
     virtual float GetFriction();
     /// Stored unchecked; the quadtree keeps the old style until the next rebuild.
     virtual int SetStyle(int32_t value);
+    /// LINE, LOOP, FILL, HOLE or whatever was stored.
     virtual int32_t GetStyle();
     /// Places the zone in world units; never rebuilds anything.
     virtual int Position(float x, float y);
+    /// Shifts the position by (dx, dy) world units.
     virtual int Move(float dx, float dy);
+    /// Position x in world units (same as GetX).
     virtual float GetPositionX();
+    /// Position y in world units (same as GetY).
     virtual float GetPositionY();
+    /// Position x in world units.
     virtual float GetX();
+    /// Position y in world units.
     virtual float GetY();
     /// Sets the rotation in degrees, recomputes the transformed vertices and rebuilds the quadtree.
     virtual int Rotate(float degrees);
     /// Adds to the rotation in degrees, then as Rotate.
     virtual int Turn(float degrees);
+    /// Rotation in degrees.
     virtual float GetRotation();
     /// Sets the scale, recomputes the transformed vertices and rebuilds the quadtree.
     virtual int SetScale(float x, float y);
+    /// Writes the scale factors.
     virtual int GetScale(float& x, float& y);
     /// Channels 0..255, clamped, stored divided by 255.
     virtual int SetColor(int32_t r, int32_t g, int32_t b);
@@ -127,28 +138,36 @@ class TZone : public TObject {
     virtual int GetColor(int32_t& r, int32_t& g, int32_t& b);
     /// Stored unclamped.
     virtual int SetAlpha(float value);
+    /// Opacity factor.
     virtual float GetAlpha();
     /// Stored unchecked.
     virtual int SetBlend(int32_t mode);
+    /// Blend mode used when drawing.
     virtual int32_t GetBlend();
 
     // --- vertices (local coordinates, before scale and rotation) ------------------------------
     /// Number of vertices.
     virtual int32_t VertCount();
+    /// Appends a vertex.
     virtual int VertAddLast(float x, float y);
+    /// Inserts a vertex before vertex 0.
     virtual int VertAddFirst(float x, float y);
     /// The new vertex takes index i (0..VertCount); out of range changes nothing.
     virtual int VertInsert(int32_t i, float x, float y);
-    /// Removals never leave fewer than two vertices; such a request changes nothing.
+    /// Removes the last vertex. Removals never leave fewer than two vertices; such a request
+    /// changes nothing.
     virtual int VertRemoveLast();
+    /// Removes vertex 0 (never below two vertices).
     virtual int VertRemoveFirst();
+    /// Removes vertex i (0..VertCount-1); later vertices move down by one.
     virtual int VertRemove(int32_t i);
     /// Moves vertex i (0..VertCount-1); out of range changes nothing.
     virtual int VertPosition(int32_t i, float x, float y);
     /// Writes the local coordinates of vertex i; out of range leaves x and y unchanged.
     virtual int VertGetPosition(int32_t i, float& x, float& y);
-    /// Local x or y of vertex i; 0 for an index out of range.
+    /// Local x of vertex i; 0 for an index out of range.
     virtual float VertGetX(int32_t i);
+    /// Local y of vertex i; 0 for an index out of range.
     virtual float VertGetY(int32_t i);
 
     // --- derived data -------------------------------------------------------------------------
@@ -156,16 +175,21 @@ class TZone : public TObject {
     /// on every side. Level 1 or less gives a single cell. No tree for a zone without vertices
     /// or of a style outside 0..3.
     virtual int CalcQuadTree(int32_t level);
+    /// The level last given to CalcQuadTree.
     virtual int32_t GetQTLevel();
     /// A copy of the transformed vertices, relative to the position.
     virtual std::vector<float> GetArea();
     /// -1 takes a fresh group; other values are stored (0 collides with nothing).
     virtual int SetColGroup(int32_t group);
+    /// Collision group; 0 collides with nothing.
     virtual int32_t GetColGroup();
     /// The image drawn in place of the outline, or none.
     virtual int ImageSet(const ImagePtr& img);
+    /// The image, or none.
     virtual ImagePtr ImageGet();
+    /// Extra scale of the image, on top of the zone's scale.
     virtual int ImageSetScale(float x, float y);
+    /// Writes the image scale.
     virtual int ImageGetScale(float& x, float& y);
 
     // --- drawing, in world coordinates through the world's view --------------------------------
