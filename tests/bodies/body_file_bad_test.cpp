@@ -2,6 +2,7 @@
 // loads what is sound when only separate image files are missing. It never reads outside its
 // data (the test build runs under AddressSanitizer).
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -130,7 +131,17 @@ const Damage kBroken[] = {
     {"missing embedded-images byte", [](SmallFile& f) { f.bytes.resize(SmallFile::kEmbedded); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damaged, BrokenLayoutTest, ::testing::ValuesIn(kBroken));
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, BrokenLayoutTest, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 TEST_F(BadBodyFileTest, EveryTruncationOfTheSledIsRefused) {
     const EmbeddedFile* file = FindEmbedded(kSledName);
