@@ -20,12 +20,15 @@ namespace {
 
 // Names are stored as lines: a line feed or NUL inside one would end it early and shift every
 // field after it, so those characters are left out.
-std::string LineSafe(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void WriteName(TStream& out, const std::string& text) {
+    if (text.find_first_of(std::string("\n\0", 2)) == std::string::npos) {
+        out.WriteLine(text);
+        return;
+    }
+    std::string kept;
     for (char c : text)
-        if (c != '\n' && c != '\0') out.push_back(c);
-    return out;
+        if (c != '\n' && c != '\0') kept.push_back(c);
+    out.WriteLine(kept);
 }
 
 // The element itself when it sits at its own index in this body's array, otherwise nullptr.
@@ -42,7 +45,7 @@ using ImageSink = bool (*)(void* context, int32_t n, const ImagePtr& image);
 // cannot be expressed by index and are left out, so the file always loads again.
 bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* context) {
     out.WriteString(bodyfile::kWrittenHeader);
-    out.WriteLine(LineSafe(b.name));
+    WriteName(out, b.name);
 
     out.WriteInt(b.mIndex);
     for (int32_t i = 0; i < sets::Span(b.mIndex, b.mArray); ++i) {
@@ -55,7 +58,7 @@ bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* cont
         out.WriteFloat(m->radius);
         out.WriteFloat(m->friction);
         out.WriteInt(m->GetColGroup());
-        out.WriteLine(LineSafe(m->name));
+        WriteName(out, m->name);
         out.WriteByte(m->frozen ? 1 : 0);
         out.WriteFloat(m->GetVX());
         out.WriteFloat(m->GetVY());
@@ -74,7 +77,7 @@ bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* cont
         out.WriteInt(m2->index);
         out.WriteFloat(c->restLength);
         out.WriteFloat(c->stiffness);
-        out.WriteLine(LineSafe(c->name));
+        WriteName(out, c->name);
     }
     out.WriteInt(bodyfile::kEndOfList);
 
@@ -120,7 +123,7 @@ bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* cont
         out.WriteByte(bl);
         out.WriteFloat(rig->alpha);
         out.WriteByte(rig->blend & 0xFF);
-        out.WriteLine(LineSafe(rig->name));
+        WriteName(out, rig->name);
     }
     out.WriteInt(bodyfile::kEndOfList);
     return true;

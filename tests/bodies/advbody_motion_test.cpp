@@ -179,17 +179,30 @@ TEST_F(QueryTest, CollideAdvBodyWithItselfListsAnOwnPairTwice) {
     EXPECT_EQ(a->CollideAdvBody(a), nullptr);
 }
 
-TEST_F(QueryTest, CollideZoneLooksUpTheZonePairs) {
-    auto zone = std::make_shared<TZone>();
-    EXPECT_EQ(a->CollideZone(zone), nullptr);
-    EXPECT_EQ(a->CollideZone(nullptr), nullptr) << "a missing zone must not stand for the world";
-    auto event = TColEvent::Create(a->MassGet(2), zone, 300, 300, 1);
-    TColEvent::Post(event, TColEvent::MODE_UPDATE);
-    ColEventList found = a->CollideZone(zone);
+TEST_F(QueryTest, CollideZoneFindsTheContactsWithThatZone) {
+    auto line = TZone::Create({0, 400, 800, 400}, 0, 0.5f, 9, 4);
+    auto other = TZone::Create({0, 100, 50, 100}, 0, 0.5f, 9, 4);
+    ASSERT_TRUE(line && other);
+    auto body = NewBody();
+    body->MassAdd(200, 398, 1, 5, 0, 1);  // 3 units into the line
+    body->MassAdd(260, 598, 1, 5, 0, 1);  // 3 units into the floor
+    body->ConAdd(0, 1, -1, 1);
+    body->Activate();
+    EXPECT_EQ(body->CollideZone(line), nullptr);
+    TPhysics::Update();
+
+    ColEventList found = body->CollideZone(line);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ(found->at(0), event);
     EXPECT_EQ(found->at(0)->GetID(), TColEvent::MASS_ZONE);
+    EXPECT_EQ(found->at(0)->GetMass1(), body->MassGet(0));
+    EXPECT_EQ(found->at(0)->GetZone(), line);
+    EXPECT_EQ(body->CollideZone(other), nullptr);
+    EXPECT_EQ(a->CollideZone(line), nullptr);
+    ASSERT_TRUE(body->CollideBounds());
+    EXPECT_EQ(body->CollideZone(nullptr), nullptr) << "a missing zone must not stand for the world";
+    line->Free();
+    other->Free();
 }
 
 }  // namespace

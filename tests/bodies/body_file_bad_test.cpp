@@ -2,6 +2,7 @@
 // loads what is sound when only separate image files are missing. It never reads outside its
 // data (the test build runs under AddressSanitizer).
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -130,7 +131,17 @@ const Damage kBroken[] = {
     {"missing embedded-images byte", [](SmallFile& f) { f.bytes.resize(SmallFile::kEmbedded); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damaged, BrokenLayoutTest, ::testing::ValuesIn(kBroken));
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, BrokenLayoutTest, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 TEST_F(BadBodyFileTest, EveryTruncationOfTheSledIsRefused) {
     const EmbeddedFile* file = FindEmbedded(kSledName);
@@ -176,7 +187,7 @@ TEST_F(BadBodyFileTest, SoundVariationsLoad) {
 }
 
 TEST_F(BadBodyFileTest, MissingSeparateImagesLeaveTheirRigsOut) {
-    ScratchDir dir;
+    TempDir dir;
     auto body = NewBody();
     body->MassAdd(0, 0, 1, 1, 0, 1);
     body->MassAdd(5, 5, 1, 1, 0, 1);
@@ -186,12 +197,12 @@ TEST_F(BadBodyFileTest, MissingSeparateImagesLeaveTheirRigsOut) {
     body->RigAdd(0, 0, -1, 0);
     body->RigAdd(1, 1, 0, 0);
     body->RigAdd(0, 1, 0, 0);
-    const std::string path = dir / "body.kmb";
+    const std::string path = dir.File("body.kmb");
     body->Save(path, 0, 0);
-    ASSERT_TRUE(dir.Exists("body_img0.png"));
+    ASSERT_TRUE(std::filesystem::exists(dir.File("body_img0.png")));
 
     // A damaged picture file counts as missing too.
-    WriteAll(dir / "body_img0.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    WriteAll(dir.File("body_img0.png"), {0x89, 'P', 'N', 'G', 1, 2, 3});
     auto loaded = Keep(TAdvBody::Load(path, 0));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->ImageExists(0), 0);

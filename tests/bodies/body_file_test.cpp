@@ -130,14 +130,14 @@ using BodyFileTest = BodyTest;
 // --- round trips ------------------------------------------------------------------------------
 
 TEST_F(BodyFileTest, RoundTripThroughAFileWithEmbeddedOrSeparateImages) {
-    ScratchDir dir;
+    TempDir dir;
     auto body = Keep(RichBody());
     for (int embed : {1, 0}) {
         SCOPED_TRACE(embed);
-        const std::string path = dir / (embed ? "embedded.kmb" : "separate.kmb");
+        const std::string path = dir.File(embed ? "embedded.kmb" : "separate.kmb");
         body->Save(path, 0, embed);
-        EXPECT_EQ(dir.Exists("separate_img0.png"), !embed);
-        EXPECT_EQ(dir.Exists("separate_img1.png"), !embed);
+        EXPECT_EQ(std::filesystem::exists(dir.File("separate_img0.png")), !embed);
+        EXPECT_EQ(std::filesystem::exists(dir.File("separate_img1.png")), !embed);
         auto loaded = Keep(TAdvBody::Load(path, 0));
         ASSERT_TRUE(loaded);
         EXPECT_NE(loaded->aIndex, body->aIndex);
@@ -147,7 +147,7 @@ TEST_F(BodyFileTest, RoundTripThroughAFileWithEmbeddedOrSeparateImages) {
         EXPECT_TRUE(loaded->conList.empty());
         EXPECT_EQ(loaded->MassIsActive(0), 0);
     }
-    const auto bytes = ReadAll(dir / "separate.kmb");
+    const auto bytes = ReadAll(dir.File("separate.kmb"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "B112");
 }
 
@@ -275,12 +275,12 @@ class BodyFileVersionTest : public BodyTest, public ::testing::WithParamInterfac
 
 TEST_P(BodyFileVersionTest, ReadsTheLayoutOfItsVersion) {
     const VersionCase& version = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     auto source = Square(3);
     source->ConAdd(0, 2, -1, 0.5f);
     source->ImageAdd(SolidImage(3, 2, 40, 200, 90));
     source->RigSetName(source->RigAdd(0, 1, 0, 45), "old rig");
-    const std::string path = dir / "old.kmb";
+    const std::string path = dir.File("old.kmb");
     WriteOldFile(path, version.header, version.embeddedByte, version.appearance, *source);
 
     auto body = Keep(TAdvBody::Load(path, 0));
@@ -322,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Headers, BodyFileVersionTest,
 // --- saving by name -----------------------------------------------------------------------------
 
 TEST_F(BodyFileTest, BackupKeepsThePreviousContent) {
-    ScratchDir dir;
-    const std::string path = dir / "sled.kmb";
+    TempDir dir;
+    const std::string path = dir.File("sled.kmb");
     WriteAll(path, {1, 2, 3});
     auto body = Square(2);
     body->Save(path, 1, 1);
@@ -335,53 +335,53 @@ TEST_F(BodyFileTest, BackupKeepsThePreviousContent) {
 }
 
 TEST_F(BodyFileTest, ExtensionIsAddedAfterTheExistenceCheck) {
-    ScratchDir dir;
+    TempDir dir;
     auto body = Square(2);
     // Only the extended name exists: it is overwritten, without backup.
-    WriteAll(dir / "a.kmb", {9});
-    body->Save(dir / "a", 1, 1);
-    EXPECT_EQ(ReadAll(dir / "a.kmb"), SavedBytes(*body));
-    EXPECT_FALSE(dir.Exists("a.kmb.bak"));
-    EXPECT_FALSE(dir.Exists("a.bak"));
+    WriteAll(dir.File("a.kmb"), {9});
+    body->Save(dir.File("a"), 1, 1);
+    EXPECT_EQ(ReadAll(dir.File("a.kmb")), SavedBytes(*body));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.kmb.bak")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.bak")));
 
     // The name as given exists: it is backed up and removed once the new file is written.
-    WriteAll(dir / "b", {7, 7});
-    body->Save(dir / "b", 1, 0);
-    EXPECT_EQ(ReadAll(dir / "b.bak"), (std::vector<uint8_t>{7, 7}));
-    EXPECT_FALSE(dir.Exists("b"));
-    EXPECT_TRUE(dir.Exists("b.kmb"));
-    EXPECT_TRUE(Keep(TAdvBody::Load(dir / "b.kmb", 0)));
+    WriteAll(dir.File("b"), {7, 7});
+    body->Save(dir.File("b"), 1, 0);
+    EXPECT_EQ(ReadAll(dir.File("b.bak")), (std::vector<uint8_t>{7, 7}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("b.kmb")));
+    EXPECT_TRUE(Keep(TAdvBody::Load(dir.File("b.kmb"), 0)));
 }
 
 TEST_F(BodyFileTest, NothingIsWrittenForAnEmptyNameOrADirectory) {
-    ScratchDir dir;
+    TempDir dir;
     auto body = Square(2);
     body->Save(std::string(), 1, 1);
-    std::filesystem::create_directory(dir.path / "folder");
-    body->Save(dir / "folder", 1, 1);
-    body->Save(dir / "missing/inside.kmb", 1, 1);
-    EXPECT_FALSE(dir.Exists("folder.kmb"));
-    EXPECT_FALSE(dir.Exists("folder.bak"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path / "folder"));
+    std::filesystem::create_directory(dir.File("folder"));
+    body->Save(dir.File("folder"), 1, 1);
+    body->Save(dir.File("missing/inside.kmb"), 1, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.kmb")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.bak")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
     size_t entries = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir.path))
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
         entries += entry.path().filename() != "folder";
     EXPECT_EQ(entries, 0u);
 }
 
 TEST_F(BodyFileTest, AFailedSaveLeavesTheOldFileAndWritesNoImages) {
-    ScratchDir dir;
-    const std::string path = dir / "keep";
+    TempDir dir;
+    const std::string path = dir.File("keep");
     WriteAll(path, {4, 5, 6});
     auto body = Square(2);
     body->ImageAdd(SolidImage(2, 2, 1, 2, 3));
     body->ImageAdd(std::make_shared<TImage>());  // no pixels: cannot be written as PNG
     body->Save(path, 0, 0);
     EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{4, 5, 6}));
-    EXPECT_FALSE(dir.Exists("keep.kmb"));
-    EXPECT_FALSE(dir.Exists("keep_img0.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("keep.kmb")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("keep_img0.png")));
     size_t entries = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir.path)) entries += (void(entry), 1);
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path())) entries += (void(entry), 1);
     EXPECT_EQ(entries, 1u) << "no temporary file may stay behind";
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 
 #include "physics/kinemo.h"
 #include "tests/support/approx.h"
+#include "tests/support/temp_dir.h"
 
 namespace kinemo::testing {
 
@@ -69,26 +68,6 @@ class BodyTest : public ::testing::Test {
     }
 
     std::vector<AdvBodyPtr> made;
-};
-
-/// A scratch folder removed with everything in it when the test ends.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("kinemo_bodies_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(path / name); }
-
-    std::filesystem::path path;
 };
 
 /// Bytes of a file, empty when it cannot be read.

@@ -1,6 +1,7 @@
 // Rigs: their settings, and drawing into a real GL context.
 
 #include "tests/bodies/body_fixture.h"
+#include "tests/support/gl_test_context.h"
 
 namespace kinemo::testing {
 namespace {
@@ -44,32 +45,26 @@ TEST_F(RigTest, CreateAndSettersFollowTheirClamps) {
     EXPECT_EQ(rig->GetBlend(), 7);
 }
 
-// A 64 x 64 offscreen context showing world (0, 0) .. (64, 64) at zoom 1, cleared to grey.
-class RigDrawTest : public BodyTest {
+// A 64 x 64 offscreen context showing world (0, 0) .. (64, 64) at zoom 1, cleared to grey, with
+// a world of its own.
+class RigDrawTest : public GlTest {
   protected:
+    int Width() const override { return 64; }
+    int Height() const override { return 64; }
     void SetUp() override {
-        context = std::make_unique<gfx::OffscreenContext>(64, 64);
-        ASSERT_TRUE(context->Valid());
-        gfx::MakeCurrent(64, 64);
-        BodyTest::SetUp();
+        GlTest::SetUp();
+        if (!context) return;
+        TPhysics::Create(64, 64, 0, 0, 1);
         TPhysics::SetDrawZoom(1);
         TPhysics::SetDrawCoords(32, 32);
-        gfx::SetViewport(0, 0, 64, 64);
         gfx::Cls(0.2f, 0.2f, 0.2f);
     }
     void TearDown() override {
-        BodyTest::TearDown();
-        gfx::ReleaseContext();
-        context.reset();
+        if (body) body->Free();
+        TPhysics::Free();
+        GlTest::TearDown();
     }
-    /// RGB of the pixel at (x, y), top-left origin.
-    std::array<int, 3> Pixel(int x, int y) {
-        gfx::Flush();
-        const auto p = gfx::ReadPixels(x, y, 1, 1);
-        return {p[0], p[1], p[2]};
-    }
-
-    std::unique_ptr<gfx::OffscreenContext> context;
+    AdvBodyPtr body;
 };
 
 TEST_F(RigDrawTest, DrawModulatesColourAndRestoresTheDrawingState) {
@@ -79,6 +74,7 @@ TEST_F(RigDrawTest, DrawModulatesColourAndRestoresTheDrawingState) {
     auto rig = TRig::Create(image, mass, nullptr, 0);
     rig->SetColor(255, 0, 255);
     rig->SetBlend(gfx::BLEND_SOLID);
+    rig->SetAlpha(0.5f);
 
     gfx::SetColor(128, 128, 128);
     gfx::SetAlpha(0.75f);
@@ -87,13 +83,12 @@ TEST_F(RigDrawTest, DrawModulatesColourAndRestoresTheDrawingState) {
     gfx::SetScale(3, 3);
     rig->Draw();
 
-    const auto centre = Pixel(32, 32);
-    EXPECT_NEAR(centre[0], 128, 2);
-    EXPECT_NEAR(centre[1], 0, 2);
-    EXPECT_NEAR(centre[2], 128, 2);
+    const Rgba grey{51, 51, 51, 255};
+    // Solid blending stores the drawn alpha: 0.75 x 0.5 of 255.
+    EXPECT_PRED3(Near, Pixel(32, 32), (Rgba{128, 0, 128, 96}), 2);
     // The rig's scale (1) replaced the current scale 3: 8 pixels wide, not 24.
-    EXPECT_NEAR(Pixel(32 + 7, 32)[1], 51, 2);
-    EXPECT_NEAR(Pixel(32 - 7, 32)[1], 51, 2);
+    EXPECT_PRED3(Near, Pixel(32 + 7, 32), grey, 2);
+    EXPECT_PRED3(Near, Pixel(32 - 7, 32), grey, 2);
 
     int r, g, b;
     gfx::GetColor(r, g, b);
@@ -120,8 +115,8 @@ TEST_F(RigDrawTest, RotationFollowsTheConstraintPlusTheAngle) {
     rig->SetBlend(gfx::BLEND_SOLID);
     gfx::SetRotation(5);
     rig->Draw();
-    EXPECT_GT(Pixel(20, 35)[0], 200);  // below the mass
-    EXPECT_LT(Pixel(35, 20)[0], 60);   // not to its right
+    EXPECT_GT(Pixel(20, 35).r, 200);  // below the mass
+    EXPECT_LT(Pixel(35, 20).r, 60);   // not to its right
     EXPECT_FLOAT_EQ(gfx::GetRotation(), 5);
 
     // Without a constraint only the angle turns it, whatever the masses do.
@@ -131,12 +126,12 @@ TEST_F(RigDrawTest, RotationFollowsTheConstraintPlusTheAngle) {
     rig->SetMass(below);
     gfx::SetRotation(0);
     rig->Draw();
-    EXPECT_GT(Pixel(35, 50)[0], 200);
-    EXPECT_LT(Pixel(20, 58)[0], 60);
+    EXPECT_GT(Pixel(35, 50).r, 200);
+    EXPECT_LT(Pixel(20, 58).r, 60);
 }
 
 TEST_F(RigDrawTest, BodyDrawShowsEveryRigAndSkipsRemovedOnes) {
-    auto body = NewBody();
+    body = TAdvBody::New();
     body->MassAdd(16, 16, 1, 1, 0, 1);
     body->MassAdd(48, 48, 1, 1, 0, 1);
     auto image = SolidImage(6, 6, 255, 255, 255);
@@ -146,8 +141,8 @@ TEST_F(RigDrawTest, BodyDrawShowsEveryRigAndSkipsRemovedOnes) {
     body->RigSetBlend(body->RigAdd(i, 1, -1, 0), gfx::BLEND_SOLID);
     body->RigRemove(0);
     body->Draw();
-    EXPECT_LT(Pixel(16, 16)[0], 60);
-    EXPECT_GT(Pixel(48, 48)[0], 200);
+    EXPECT_LT(Pixel(16, 16).r, 60);
+    EXPECT_GT(Pixel(48, 48).r, 200);
 }
 
 }  // namespace
