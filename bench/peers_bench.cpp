@@ -37,9 +37,18 @@ Layout DiscLayout(int n) {
     return layout;
 }
 
+// Box2D is tuned for bodies of 0.1 to 10 metres and earth-like gravity, so its copy of the scene
+// is scaled down tenfold: the same motion, in the units it is made for.
+constexpr float kBox2DScale = 0.1f;
+
 void BM_Box2D(benchmark::State& state) {
-    const Layout layout = DiscLayout(static_cast<int>(state.range(0)));
-    b2World world(b2Vec2(0, kGravity));
+    Layout layout = DiscLayout(static_cast<int>(state.range(0)));
+    layout.side *= kBox2DScale;
+    for (auto& [x, y] : layout.discs) {
+        x *= kBox2DScale;
+        y *= kBox2DScale;
+    }
+    b2World world(b2Vec2(0, kGravity * kBox2DScale));
     b2BodyDef wallDef;
     b2Body* walls = world.CreateBody(&wallDef);
     const float s = layout.side;
@@ -55,7 +64,7 @@ void BM_Box2D(benchmark::State& state) {
         def.position.Set(x, y);
         b2Body* body = world.CreateBody(&def);
         b2CircleShape circle;
-        circle.m_radius = kRadius;
+        circle.m_radius = kRadius * kBox2DScale;
         b2FixtureDef fixture;
         fixture.shape = &circle;
         fixture.density = 1;

@@ -50,6 +50,9 @@ Scene DiscRain(int n, bool grid) {
 Scene Cloth(int w, int h) {
     Scene scene;
     scene.world = TPhysics::Create(w * 10.0f + 200, h * 10.0f + 400, 0.05f, 0, 4);
+    // One group never touches itself, but without the grid every pair would still be looked at.
+    TPhysics::UseShiftedGrid(1);
+    TPhysics::SetGridSize(TPhysics::MAX_GRID);
     scene.masses.reserve(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) scene.masses.push_back(TMass::Create(100 + x * 10.0f, 50 + y * 10.0f, 1, 2, 0.2f, 1));

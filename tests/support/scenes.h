@@ -21,7 +21,8 @@ struct Scene {
 Scene DiscRain(int n, bool grid);
 
 /// A cloth of w x h masses 10 units apart joined to their right and lower neighbours, hanging
-/// from its two frozen top corners; all in one collision group so they never touch each other.
+/// from its two frozen top corners; all in one collision group so they never touch each other,
+/// with the grid on so that the step does not look at every pair.
 Scene Cloth(int w, int h);
 
 /// A chain of n masses 10 units apart hanging from a frozen first mass.
