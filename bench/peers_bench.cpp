@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWarmUpSteps = 200;
+constexpr int kWarmUpSteps = 100;  // as in the shared scene's benchmark
 constexpr float kRadius = 2;
 constexpr float kDt = 1.0f / 60;
 // Our gravity is 0.05 units per step squared; over a step of kDt that is 0.05 / kDt² per s².

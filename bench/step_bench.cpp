@@ -10,7 +10,7 @@
 namespace kinemo {
 namespace {
 
-constexpr int kWarmUpSteps = 200;  // let the discs land and pile up before timing
+constexpr int kWarmUpSteps = 100;  // let the discs land and pile up before timing
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
