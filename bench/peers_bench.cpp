@@ -29,10 +29,12 @@ struct Layout {
 Layout DiscLayout(int n) {
     const float spacing = 2 * kRadius + 1;
     const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
+    const int rows = (n + perRow - 1) / perRow;
     Layout layout{perRow * spacing * 1.5f, {}};
     for (int k = 0; k < n; ++k) {
         const int row = k / perRow, col = k % perRow;
-        layout.discs.emplace_back(kRadius + 1 + col * spacing + (row % 2) * kRadius, kRadius + 1 + row * spacing);
+        layout.discs.emplace_back(kRadius + 1 + col * spacing + (row % 2) * kRadius,
+                                  layout.side - kRadius - 1 - (rows - 1 - row) * spacing);
     }
     return layout;
 }
@@ -49,6 +51,8 @@ void BM_Box2D(benchmark::State& state) {
         y *= kBox2DScale;
     }
     b2World world(b2Vec2(0, kGravity * kBox2DScale));
+    // We have no continuous collision, so neither does Box2D here: both solve the same contacts.
+    world.SetContinuousPhysics(false);
     b2BodyDef wallDef;
     b2Body* walls = world.CreateBody(&wallDef);
     const float s = layout.side;

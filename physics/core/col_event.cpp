@@ -46,6 +46,9 @@ void Record(const ColEventPtr& event, int32_t mode) {
     eventQueue.push_back(event);
 }
 
+// The mass's own shared pointer, without the dynamic cast of SelfAs: its type is known.
+MassPtr SharedMass(TMass& mass) { return MassPtr(mass.weak_from_this().lock(), &mass); }
+
 int32_t KindOf(const TObject* partner) {
     if (dynamic_cast<const TMass*>(partner)) return TColEvent::MASS_MASS;
     if (dynamic_cast<const TZone*>(partner)) return TColEvent::MASS_ZONE;
@@ -127,8 +130,8 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     if (HasHooks(colHookId)) {
         auto event = std::make_shared<TColEvent>();
         event->id = kind;
-        event->obj1 = mass.SelfAs<TMass>();
-        event->obj2 = partner ? partner->SelfAs<TObject>() : nullptr;
+        event->obj1 = SharedMass(mass);
+        event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
         event->x = x;
         event->y = y;
         event->force = force;
@@ -148,8 +151,8 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     }
     ColEventPtr event = NewEvent();
     event->id = kind;
-    event->obj1 = mass.SelfAs<TMass>();
-    event->obj2 = partner ? partner->SelfAs<TObject>() : nullptr;
+    event->obj1 = SharedMass(mass);
+    event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
     event->x = x;
     event->y = y;
     event->force = force;

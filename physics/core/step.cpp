@@ -61,12 +61,12 @@ void CollideBounds(TPhysics& w, TMass& m) {
 void CollideZones(TMass& m) {
     const int32_t limit = zoneRegistry.Limit();
     for (int32_t k = 0; k < limit; ++k) {
-        TZone* zone = zoneRegistry.At(k);
-        if (!zone || zone->colGroup == 0) continue;
+        // Checked per zone: a hook run by the previous contact may have frozen the mass.
         if (m.frozen || m.colGroup == 0) return;
+        TZone* zone = zoneRegistry.At(k);
         // Groups are compared as numbers: the mass keeps its group as a float.
-        if (static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup)) continue;
-        zone->Collide(m);
+        if (zone && zone->colGroup != 0 && static_cast<double>(zone->colGroup) != static_cast<double>(m.colGroup))
+            zone->Collide(m);
     }
 }
 

@@ -173,7 +173,7 @@ TEST_F(StepTest, ManyStepsGiveTheStoredResult) {
     };
     // Any change of results shows here; update the value only for a change made on purpose.
     const uint64_t hash = run();
-    EXPECT_EQ(hash, 0xde1251a8b978b496ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x13b61fd075c59283ull) << std::hex << hash;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ Scene DiscRain(int n, bool grid) {
     const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
     // Room for the discs twice over, so they land in a loose heap that keeps settling.
     const float side = perRow * spacing * 1.5f;
+    const int rows = (n + perRow - 1) / perRow;
     Scene scene;
     scene.world = TPhysics::Create(side, side, 0.05f, 0, 2);
     if (grid) {
@@ -39,9 +40,10 @@ Scene DiscRain(int n, bool grid) {
     scene.masses.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int row = k / perRow, col = k % perRow;
-        // Odd rows are shifted by half a disc so that the heap does not stack in columns.
+        // Rows start a unit apart just above the floor, so every disc lands within a few
+        // steps; odd rows are shifted by half a disc so that the heap does not stack in columns.
         const float x = radius + 1 + col * spacing + (row % 2) * radius;
-        const float y = radius + 1 + row * spacing;
+        const float y = side - radius - 1 - (rows - 1 - row) * spacing;
         ActiveMass(scene, x, y, radius, -1);
     }
     return scene;

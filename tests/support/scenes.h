@@ -15,8 +15,8 @@ struct Scene {
     std::vector<ConstraintPtr> constraints;
 };
 
-/// n discs of radius 2 in rows above the floor of a square box sized for them, falling under
-/// gravity 0.05 with 2 iterations. With `grid` the broad phase uses cells a little larger than a
+/// n discs of radius 2 in rows just above the floor of a square box twice as wide as they need,
+/// falling into a heap under gravity 0.05 with 2 iterations. With `grid` the broad phase uses cells a little larger than a
 /// disc; otherwise every pair of masses is tested.
 Scene DiscRain(int n, bool grid);
 
