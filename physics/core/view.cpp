@@ -117,24 +117,22 @@ int TPhysics::DrawLine(float x1, float y1, float x2, float y2) {
     return 0;
 }
 
-int TPhysics::DrawOval(float x, float y, float w, float h) {
+namespace {
+
+// Ovals and rectangles: turned by the view's rotation about their corner, sized by its zoom.
+int DrawShape(void (*shape)(float, float, float, float), float x, float y, float w, float h) {
     const TPhysics* world = currentWorld.get();
     if (!world) return 0;
     const float r = gfx::GetRotation();
     gfx::SetRotation(r + world->drawRot);
-    gfx::DrawOval(ScreenX(x, y), ScreenY(x, y), w * world->drawScale, h * world->drawScale);
+    shape(TPhysics::ScreenX(x, y), TPhysics::ScreenY(x, y), w * world->drawScale, h * world->drawScale);
     gfx::SetRotation(r);
     return 0;
 }
 
-int TPhysics::DrawRect(float x, float y, float w, float h) {
-    const TPhysics* world = currentWorld.get();
-    if (!world) return 0;
-    const float r = gfx::GetRotation();
-    gfx::SetRotation(r + world->drawRot);
-    gfx::DrawRect(ScreenX(x, y), ScreenY(x, y), w * world->drawScale, h * world->drawScale);
-    gfx::SetRotation(r);
-    return 0;
-}
+}  // namespace
+
+int TPhysics::DrawOval(float x, float y, float w, float h) { return DrawShape(gfx::DrawOval, x, y, w, h); }
+int TPhysics::DrawRect(float x, float y, float w, float h) { return DrawShape(gfx::DrawRect, x, y, w, h); }
 
 }  // namespace kinemo
