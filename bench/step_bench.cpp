@@ -14,8 +14,9 @@ constexpr int kWarmUpSteps = 100;  // let the discs land and pile up before timi
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void DiscRain(benchmark::State& state, bool grid) {
+void DiscRain(benchmark::State& state, bool grid, int32_t eventMode = TColEvent::MODE_UPDATE) {
     const int n = static_cast<int>(state.range(0));
+    TColEvent::SetMode(eventMode);
     const size_t before = HeapInUse();
     auto scene = scenes::DiscRain(n, grid);
     const size_t bytes = HeapInUse() - before;
@@ -32,12 +33,16 @@ void DiscRain(benchmark::State& state, bool grid) {
     state.counters["masses/s"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
     TPhysics::Free();
+    TColEvent::SetMode(TColEvent::MODE_UPDATE);
 }
 
 void BM_DiscRainGrid(benchmark::State& state) { DiscRain(state, true); }
+// The same scene with contacts reported to no queue: what recording the events costs.
+void BM_DiscRainNoEvents(benchmark::State& state) { DiscRain(state, true, TColEvent::MODE_DISCARD); }
 void BM_DiscRainAllPairs(benchmark::State& state) { DiscRain(state, false); }
 
 BENCHMARK(BM_DiscRainGrid)->Name("DiscRain/kinemo")->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscRainNoEvents)->Name("DiscRainDiscardEvents/kinemo")->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscRainAllPairs)->Name("DiscRainNoGrid/kinemo")->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_Cloth(benchmark::State& state) {

@@ -23,6 +23,8 @@ ColEventPtr currentEvent;
 // Records nobody else holds after a Flush, reused for the next step's contacts.
 std::vector<ColEventPtr> spareEvents;
 std::vector<ColEventPtr> flushed;
+// Bumped by every Flush, so that the records cached on masses expire with the pair table.
+uint64_t flushGeneration = 1;
 
 ColEventPtr NewEvent() {
     if (spareEvents.empty()) return std::make_shared<TColEvent>();
@@ -102,6 +104,7 @@ ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
 }
 
 int TColEvent::Flush() {
+    ++flushGeneration;
     currentEvent.reset();
     eventQueue.clear();
     queueHead = 0;
@@ -126,6 +129,16 @@ float TColEvent::GetX() { return x; }
 float TColEvent::GetY() { return y; }
 float TColEvent::GetForce() { return force; }
 
+namespace {
+
+void Merge(TColEvent& record, float x, float y, float force) {
+    record.x = x;
+    record.y = y;
+    record.force = eventMode == TColEvent::MODE_REPLACE ? force : record.force + force;
+}
+
+}  // namespace
+
 void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     if (HasHooks(colHookId)) {
         auto event = std::make_shared<TColEvent>();
@@ -142,11 +155,25 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     const TObject* first = &mass;
     const TObject* second = partner;
     OrderPair(first, second);
+    // The pair's first object keeps its records of this step when it is a mass: a repeated
+    // contact (the same pair seen from both sides, and again in every iteration) then stays in
+    // memory that is already in the cache instead of probing the whole table.
+    TMass* keeper = first == &mass ? &mass : (kind == TColEvent::MASS_MASS ? static_cast<TMass*>(partner) : nullptr);
+    TMass::ContactCache* cache = keeper ? &keeper->contacts : nullptr;
+    if (cache) {
+        if (cache->contactStamp != flushGeneration) {
+            cache->contactStamp = flushGeneration;
+            cache->count = 0;
+        }
+        for (int32_t k = 0; k < cache->count; ++k) {
+            if (cache->partner[k] == second) {
+                Merge(*cache->record[k], x, y, force);
+                return;
+            }
+        }
+    }
     if (const ColEventPtr* record = pairMap.Find(first, second)) {
-        TColEvent& r = **record;
-        r.x = x;
-        r.y = y;
-        r.force = eventMode == TColEvent::MODE_REPLACE ? force : r.force + force;
+        Merge(**record, x, y, force);
         return;
     }
     ColEventPtr event = NewEvent();
@@ -156,6 +183,11 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     event->x = x;
     event->y = y;
     event->force = force;
+    if (cache && cache->count < TMass::ContactCache::kSize) {
+        cache->partner[cache->count] = second;
+        cache->record[cache->count] = event.get();
+        ++cache->count;
+    }
     pairMap.Insert(first, second, event);
     eventQueue.push_back(std::move(event));
 }

@@ -10,6 +10,7 @@
 namespace kinemo {
 
 class TAdvBody;
+class TColEvent;
 struct GridCell;
 
 class TMass : public TObject {
@@ -32,6 +33,17 @@ public:
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
     int32_t index = -1;                ///< number within the owning body, -1 for none
+
+    /// The step's event records of pairs this mass keys (it is the pair's first object), so a
+    /// repeated contact finds its record without the pair table. Valid while `contactStamp`
+    /// equals the event queue's flush generation; kept by the event queue alone.
+    struct ContactCache {
+        static constexpr int kSize = 4;
+        uint64_t contactStamp = 0;
+        int32_t count = 0;
+        const TObject* partner[kSize] = {};
+        TColEvent* record[kSize] = {};
+    } contacts;
 
     /// New inactive mass at rest; friction clamped to 0..1; colGroup -1 takes a fresh group.
     static std::shared_ptr<TMass> Create(float x, float y, float mass, float radius, float friction,
