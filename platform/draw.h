@@ -63,6 +63,20 @@ void SetOrigin(float x, float y);
 /// The origin as set.
 void GetOrigin(float& x, float& y);
 
+/// The state values a drawing routine changes for a single primitive and must put back.
+struct SavedState {
+    int blend;
+    float rotation;
+    int red, green, blue;
+    float alpha;
+    float scaleX, scaleY;
+
+    /// Reads blend, rotation, colour, alpha and scale.
+    static SavedState Current();
+    /// Sets blend, colour, alpha, scale and rotation back, in this order.
+    void Restore() const;
+};
+
 /// The image placed with its handle at (x, y), rotated and scaled about it.
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
 /// The image repeated over the viewport at pixel size, one copy's corner at (x, y) + origin.

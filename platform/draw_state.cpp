@@ -139,4 +139,22 @@ void GetOrigin(float& x, float& y) {
     y = State().originY;
 }
 
+SavedState SavedState::Current() {
+    SavedState state;
+    state.blend = GetBlend();
+    state.rotation = GetRotation();
+    GetColor(state.red, state.green, state.blue);
+    state.alpha = GetAlpha();
+    GetScale(state.scaleX, state.scaleY);
+    return state;
+}
+
+void SavedState::Restore() const {
+    SetBlend(blend);
+    SetColor(red, green, blue);
+    SetAlpha(alpha);
+    SetScale(scaleX, scaleY);
+    SetRotation(rotation);
+}
+
 }  // namespace kinemo::gfx

@@ -122,29 +122,17 @@ std::shared_ptr<TAdvBody> TRig::GetAdvBody() {
 int TRig::Draw() {
     if (!image || !mass) return 0;
 
-    const int savedBlend = gfx::GetBlend();
-    const float savedRotation = gfx::GetRotation();
-    int r, g, b;
-    gfx::GetColor(r, g, b);
-    const float savedAlpha = gfx::GetAlpha();
-    float sx, sy;
-    gfx::GetScale(sx, sy);
-
+    const gfx::SavedState saved = gfx::SavedState::Current();
     gfx::SetBlend(blend);
     gfx::SetRotation(con ? con->GetAngle() + angle : angle);
-    gfx::SetColor(static_cast<int>(static_cast<float>(r) * red),
-                  static_cast<int>(static_cast<float>(g) * green),
-                  static_cast<int>(static_cast<float>(b) * blue));
-    gfx::SetAlpha(savedAlpha * alpha);
+    gfx::SetColor(static_cast<int>(static_cast<float>(saved.red) * red),
+                  static_cast<int>(static_cast<float>(saved.green) * green),
+                  static_cast<int>(static_cast<float>(saved.blue) * blue));
+    gfx::SetAlpha(saved.alpha * alpha);
     // The rig's scale replaces the current one; DrawImage multiplies in the view's zoom.
     gfx::SetScale(scaleX, scaleY);
     TPhysics::DrawImage(image, mass->posX, mass->posY, 0);
-
-    gfx::SetBlend(savedBlend);
-    gfx::SetColor(r, g, b);
-    gfx::SetAlpha(savedAlpha);
-    gfx::SetScale(sx, sy);
-    gfx::SetRotation(savedRotation);
+    saved.Restore();
     return 0;
 }
 

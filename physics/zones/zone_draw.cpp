@@ -23,17 +23,10 @@ int Modulate(int channel, float factor) {
 int TZone::Draw() {
     // The zone modulates whatever state the caller set up and then puts it back, so that any
     // number of zones can be drawn in a row.
-    const int oldBlend = gfx::GetBlend();
-    const float oldRotation = gfx::GetRotation();
-    int r, g, b;
-    gfx::GetColor(r, g, b);
-    const float oldAlpha = gfx::GetAlpha();
-    float oldScaleX, oldScaleY;
-    gfx::GetScale(oldScaleX, oldScaleY);
-
+    const gfx::SavedState saved = gfx::SavedState::Current();
     gfx::SetBlend(blend);
-    gfx::SetColor(Modulate(r, red), Modulate(g, green), Modulate(b, blue));
-    gfx::SetAlpha(oldAlpha * alpha);
+    gfx::SetColor(Modulate(saved.red, red), Modulate(saved.green, green), Modulate(saved.blue, blue));
+    gfx::SetAlpha(saved.alpha * alpha);
 
     if (!image) {
         gfx::SetRotation(0);
@@ -56,11 +49,7 @@ int TZone::Draw() {
         TPhysics::DrawImage(image, offsetX, offsetY, 0);
     }
 
-    gfx::SetBlend(oldBlend);
-    gfx::SetColor(r, g, b);
-    gfx::SetAlpha(oldAlpha);
-    gfx::SetScale(oldScaleX, oldScaleY);
-    gfx::SetRotation(oldRotation);
+    saved.Restore();
     return 0;
 }
 
