@@ -1,13 +1,16 @@
 #include "game/follow_camera.h"
 
 #include "game/game_state.h"
+#include "game/sled.h"
 #include "physics/core/physics.h"
 
 namespace rundel {
 
 void FollowCamera() {
-    // Seam for the sled: once it exists, camX and camY become the position of its live body
-    // (its first mass) here. Until then the camera stays where it is.
+    if (sled) {
+        camX = sled->GetX();
+        camY = sled->GetY();
+    }
     kinemo::TPhysics::SetBounds(camX - 10000, camY - 10000, camX + 10000, camY + 10000);
 }
 

@@ -1,5 +1,7 @@
 #include "game/game_state.h"
 
+#include "game/sled.h"
+
 namespace rundel {
 
 TGuiHost* host = nullptr;
@@ -11,6 +13,7 @@ int32_t timer = 0;
 int32_t lastTicks = 0;
 std::vector<kinemo::ZonePtr> lines;
 kinemo::ZonePtr currentLine;
+std::shared_ptr<TSled> sled;
 float camX = 0, camY = 0;
 int32_t playing = 0;
 int32_t drawing = 0;
@@ -20,6 +23,7 @@ float lastX = 0, lastY = 0;
 int32_t lineRed = 0, lineGreen = 0, lineBlue = 0;
 std::string fileName;
 int32_t untitledCount = 0;
+int32_t linesChanged = 0;
 kinemo::ImagePtr paperLarge;
 kinemo::ImagePtr paperSmall;
 kinemo::ImagePtr logo;
@@ -32,12 +36,14 @@ void ResetGameState() {
     lastTicks = 0;
     lines.clear();
     currentLine.reset();
+    sled.reset();
     camX = camY = 0;
     playing = drawing = panning = 0;
     panX = panY = lastX = lastY = 0;
     lineRed = lineGreen = lineBlue = 0;
     fileName.clear();
     untitledCount = 0;
+    linesChanged = 0;
     paperLarge.reset();
     paperSmall.reset();
     logo.reset();

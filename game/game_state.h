@@ -3,6 +3,7 @@
 // by start-up, the event hook, the main loop and the scene drawing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace rundel {
 
 class TGuiHost;
+class TSled;
 
 /// The toolkit shell that owns the window; set by InitApp.
 extern TGuiHost* host;
@@ -29,6 +31,8 @@ extern int32_t lastTicks;  ///< the timer's tick count recorded after the last s
 extern std::vector<kinemo::ZonePtr> lines;  ///< every line drawn or loaded, oldest first
 extern kinemo::ZonePtr currentLine;         ///< the line being drawn, none when there is none
 
+extern std::shared_ptr<TSled> sled;  ///< the sled and rider; none before InitApp
+
 extern float camX, camY;  ///< world point shown at the centre of the canvas
 
 extern int32_t playing;                       ///< 1 while the simulation runs
@@ -40,6 +44,7 @@ extern int32_t lineRed, lineGreen, lineBlue;  ///< colour given to new lines, 0.
 
 extern std::string fileName;   ///< canvas name in the title, without folder or extension
 extern int32_t untitledCount;  ///< number used for the next "Untitled_" name
+extern int32_t linesChanged;   ///< 1 when the lines differ from the last save or open
 
 extern kinemo::ImagePtr paperLarge;  ///< paper tile while playing (drawn at zoom 0.8)
 extern kinemo::ImagePtr paperSmall;  ///< paper tile while editing (drawn at zoom 0.4)

@@ -7,6 +7,7 @@
 #include "game/gui_event.h"
 #include "game/gui_event_hook.h"
 #include "game/gui_host.h"
+#include "game/simulation.h"
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
 #include "platform/embedded.h"
@@ -57,12 +58,10 @@ void InitApp(TGuiHost& shell) {
     paperSmall = kinemo::LoadImage(Embedded("media/canvassmall.png"), 0);
 
     kinemo::AddHook(guiHookId, GuiEventHook, nullptr, 0);
-    // The sled's collision hook joins the collision-event hook here once the sled exists.
+    // The sled's collision hook follows right after, then the world, the empty line list and
+    // the sled at the origin.
+    CreateGameWorld();
 
-    kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
-
-    lines.clear();
-    // The sled (template body and its live copy at the origin) is created here once it exists.
     // The logo is drawn at half size: filtered and mipmapped so that it stays smooth.
     logo =
         kinemo::LoadImage(Embedded("media/kinemologo.png"), kinemo::IMAGE_FILTERED | kinemo::IMAGE_MIPMAPPED);

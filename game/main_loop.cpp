@@ -1,18 +1,16 @@
 #include "game/main_loop.h"
 
-#include "game/follow_camera.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
-#include "physics/core/physics.h"
+#include "game/simulation.h"
 
 namespace rundel {
 
 int AfterWait() {
     if (!host || programEnded) return 0;
     if (host->TimerTicks(timer) == lastTicks) return 0;
-    FollowCamera();
-    kinemo::TPhysics::Update();
+    StepGame();
     RenderScene();
     // Read again: ticks that passed during the step are not made up for.
     lastTicks = host->TimerTicks(timer);

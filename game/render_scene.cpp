@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/sled.h"
 #include "physics/core/physics.h"
 #include "platform/draw.h"
 
@@ -32,7 +33,7 @@ void RenderScene() {
     for (const kinemo::ZonePtr& line : lines)
         if (line) line->Draw();
 
-    // Seam for the sled: its rigs are drawn here once it exists.
+    if (sled) sled->Draw();
 
     gfx::SetColor(255, 255, 255);
     gfx::SetScale(0.5f, 0.5f);

@@ -3,11 +3,15 @@
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
+#include "game/sled.h"
 
 namespace rundel {
 
 void ToolbarCommand(int32_t item) {
     switch (item) {
+        case ITEM_RETURN_TO_START:
+            ReturnToStart();
+            break;
         case ITEM_PLAY:
             Play();
             break;
@@ -15,10 +19,26 @@ void ToolbarCommand(int32_t item) {
             Pause();
             break;
         // Seams for the commands still to come: New, Open, Save and Save As (canvas files), Undo
-        // and Select color (line editing), Return to start (needs the sled).
+        // and Select color (line editing).
         default:
             break;
     }
+}
+
+void EnterEditingMode() {
+    if (sled) sled->reset();
+    host->StopTimer(timer);
+    host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
+    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
+    host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
+    host->EnableToolbarItem(toolbar, ITEM_RETURN_TO_START, 0);
+    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 0);
+    playing = 0;
+}
+
+void ReturnToStart() {
+    EnterEditingMode();
+    RenderScene();
 }
 
 void Play() {

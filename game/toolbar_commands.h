@@ -20,6 +20,14 @@ enum ToolbarItem : int32_t {
 /// Runs the command of a toolbar item; the blank items 4 and 7 and unknown indices do nothing.
 void ToolbarCommand(int32_t item);
 
+/// Editing mode (shared by Return to start, New and Open): a fresh sled at the origin with the
+/// view there, the timer stopped, Undo, Select color and Play enabled, Return to start and Pause
+/// disabled. Draws nothing.
+void EnterEditingMode();
+
+/// Back to editing with a fresh sled; the lines stay. Draws the frame.
+void ReturnToStart();
+
 /// Starts playing: a new 60 Hz timer counting from 0, Undo, Select color and Play disabled,
 /// Return to start and Pause enabled. The first step and frame come with the next tick.
 void Play();
