@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/line_editing.h"
 #include "game/render_scene.h"
 #include "game/sled.h"
 
@@ -9,6 +10,12 @@ namespace rundel {
 
 void ToolbarCommand(int32_t item) {
     switch (item) {
+        case ITEM_UNDO:
+            Undo();
+            break;
+        case ITEM_SELECT_COLOR:
+            SelectColor();
+            break;
         case ITEM_RETURN_TO_START:
             ReturnToStart();
             break;
@@ -18,8 +25,7 @@ void ToolbarCommand(int32_t item) {
         case ITEM_PAUSE:
             Pause();
             break;
-        // Seams for the commands still to come: New, Open, Save and Save As (canvas files), Undo
-        // and Select color (line editing).
+        // Seam for the commands still to come: New, Open, Save and Save As (canvas files).
         default:
             break;
     }
