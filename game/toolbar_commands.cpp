@@ -31,9 +31,20 @@ void ToolbarCommand(int32_t item) {
     }
 }
 
+namespace {
+
+// Stops the timer and takes its final count as seen: a tick that came after the last step must
+// not make the main loop run one more step once play has stopped.
+void StopPlayTimer() {
+    host->StopTimer(timer);
+    lastTicks = host->TimerTicks(timer);
+}
+
+}  // namespace
+
 void EnterEditingMode() {
     if (sled) sled->reset();
-    host->StopTimer(timer);
+    StopPlayTimer();
     host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
     host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
     host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
@@ -59,7 +70,7 @@ void Play() {
 }
 
 void Pause() {
-    host->StopTimer(timer);
+    StopPlayTimer();
     host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
     host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
     host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
