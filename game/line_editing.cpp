@@ -23,6 +23,10 @@ constexpr int32_t kLineGroup = 2;
 constexpr int32_t kLineTreeLevel = 1;
 constexpr float kLineAlpha = 0.6f;
 
+// The pointer must be more than 10 world units from the last fixed point before the line being
+// drawn fixes another one there.
+constexpr float kMinPointSpacingSquared = 100;
+
 // What one Undo took from `line`: its last vertex (local coordinates), or the line itself when
 // it was removed whole.
 struct TakenBack {

@@ -7,10 +7,6 @@
 
 namespace rundel {
 
-/// Squared distance (world units) the pointer must exceed from the last fixed point before the
-/// line being drawn gets a new vertex there.
-inline constexpr float kMinPointSpacingSquared = 100;
-
 /// A button went down on the canvas at pixel (x, y); button 1 is left, 2 right. Outside play the
 /// left button starts a new line of two vertices under the pointer (and forgets the redo
 /// history), the right button grabs the view. The remembered last point moves in any case.
