@@ -24,13 +24,19 @@ class SledWorld : public ::testing::Test {
   protected:
     void SetUp() override {
         StartUp();
-        CreateGameWorld();
+        NewWorld();
         ASSERT_TRUE(sled && sled->ab);
         ASSERT_EQ(sled->ab->MassGetName(kHead), "head");
     }
     void TearDown() override {
         TPhysics::Free();
         ResetGameState();
+    }
+
+    /// The game's world as at start: no lines, the sled at the origin.
+    static void NewWorld() {
+        ResetGameState();
+        CreateGameWorld();
     }
 
     /// A line as the game draws them (group 2, so the sled's masses in group 1 meet it).
@@ -94,8 +100,7 @@ TEST_F(SledWorld, TheBoundsOrAnotherMassStrikingALineCutNothing) {
     for (const Case& c :
          {Case{"head at the bounds", -55, 0, kHead}, Case{"runners on a line", -10000, 5, 2}}) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        NewWorld();
         const ZonePtr line = c.lineY != 0 ? Line(-300, c.lineY, 300, c.lineY) : nullptr;
         TPhysics::SetBounds(-10000, c.boundsTop, 10000, 10000);
         TPhysics::Update();
