@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 
+#include "game/line_editing.h"
 #include "game/sled.h"
 
 namespace rundel {
@@ -36,6 +37,7 @@ void ResetGameState() {
     lastTicks = 0;
     lines.clear();
     currentLine.reset();
+    ClearRedo();
     sled.reset();
     camX = camY = 0;
     playing = drawing = panning = 0;

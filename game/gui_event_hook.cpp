@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_host.h"
+#include "game/line_editing.h"
 #include "game/render_scene.h"
 #include "game/toolbar_commands.h"
 #include "physics/core/physics.h"
@@ -14,9 +15,13 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
     if (!event || !host || programEnded) return data;
     switch (event->kind) {
         case EVENT_MOUSE_DOWN:
+            MouseDown(event->data, event->x, event->y);
+            break;
         case EVENT_MOUSE_UP:
+            MouseUp(event->data);
+            break;
         case EVENT_MOUSE_MOVE:
-            // Seam for line drawing and panning with the mouse on the canvas.
+            MouseMove(event->x, event->y);
             break;
         case EVENT_MOUSE_ENTER:
             if (event->source == canvas) host->SetPointer(POINTER_CROSS);

@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/line_editing.h"
 #include "game/render_scene.h"
 #include "game/sled.h"
 
@@ -9,6 +10,12 @@ namespace rundel {
 
 void ToolbarCommand(int32_t item) {
     switch (item) {
+        case ITEM_UNDO:
+            Undo();
+            break;
+        case ITEM_SELECT_COLOR:
+            SelectColor();
+            break;
         case ITEM_RETURN_TO_START:
             ReturnToStart();
             break;
@@ -18,16 +25,26 @@ void ToolbarCommand(int32_t item) {
         case ITEM_PAUSE:
             Pause();
             break;
-        // Seams for the commands still to come: New, Open, Save and Save As (canvas files), Undo
-        // and Select color (line editing).
+        // Seam for the commands still to come: New, Open, Save and Save As (canvas files).
         default:
             break;
     }
 }
 
+namespace {
+
+// Stops the timer and takes its final count as seen: a tick that came after the last step must
+// not make the main loop run one more step once play has stopped.
+void StopPlayTimer() {
+    host->StopTimer(timer);
+    lastTicks = host->TimerTicks(timer);
+}
+
+}  // namespace
+
 void EnterEditingMode() {
     if (sled) sled->reset();
-    host->StopTimer(timer);
+    StopPlayTimer();
     host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
     host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
     host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
@@ -53,7 +70,7 @@ void Play() {
 }
 
 void Pause() {
-    host->StopTimer(timer);
+    StopPlayTimer();
     host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
     host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
     host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);

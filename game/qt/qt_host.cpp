@@ -13,6 +13,7 @@
 #include "game/qt/canvas_widget.h"
 #include "game/qt/main_window.h"
 #include "game/qt/qt_requesters.h"
+#include "game/qt/shortcuts.h"
 #include "platform/image.h"
 
 namespace rundel::qt {
@@ -118,6 +119,7 @@ int32_t QtHost::CreateToolbar(int32_t window, const std::string& iconStrip,
         items.push_back(action);
     }
     mainWindow->addToolBar(Qt::TopToolBarArea, toolbarWidget);
+    BindShortcuts(mainWindow.get(), items);
     return toolbarHandle;
 }
 

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
+#include <string>
 
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_event_hook.h"
 #include "game/init_app.h"
+#include "game/main_loop.h"
+#include "game/qt/canvas_widget.h"
 #include "game/qt/qt_host.h"
 #include "physics/kinemo.h"
 
@@ -41,6 +47,61 @@ class GameWindow : public ::testing::Test {
     /// Lets Qt deliver what is pending (layout, paints) without running the game's main loop.
     static void Settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    /// The canvas pixel where the last frame drew world point (x, y).
+    static QPointF PixelOf(float x, float y) {
+        return {kinemo::TPhysics::ScreenX(x, y), kinemo::TPhysics::ScreenY(x, y)};
+    }
+
+    /// Sends one mouse event to the canvas at a canvas pixel, as the window system would. Qt's
+    /// own mouse simulation is unreliable for moves with a button held on a GL widget.
+    void SendMouse(QEvent::Type type, QPointF pixel, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* canvas = shell->Canvas();
+        const QPointF local = pixel / canvas->devicePixelRatioF();
+        QMouseEvent event(type, local, canvas->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    }
+    void Press(Qt::MouseButton button, QPointF pixel) {
+        SendMouse(QEvent::MouseButtonPress, pixel, button, button);
+    }
+    void MoveHolding(Qt::MouseButtons held, QPointF pixel) {
+        SendMouse(QEvent::MouseMove, pixel, Qt::NoButton, held);
+    }
+    void Release(Qt::MouseButton button, QPointF pixel) {
+        SendMouse(QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+    }
+
+    /// Draws a straight line from world point a to world point b with the left button.
+    void DrawLine(float ax, float ay, float bx, float by) {
+        Press(Qt::LeftButton, PixelOf(ax, ay));
+        MoveHolding(Qt::LeftButton, PixelOf(bx, by));
+        Release(Qt::LeftButton, PixelOf(bx, by));
+    }
+
+    /// Runs turns of the main loop until `steps` world steps ran or time ran out; returns the
+    /// steps that ran.
+    static int RunSteps(int steps) {
+        int done = 0;
+        for (int turns = 0; done < steps && turns < 50 * steps; ++turns) {
+            QTest::qWait(5);
+            done += AfterWait();
+        }
+        return done;
+    }
+
+    /// Clicks a toolbar item with the mouse, as a person would; a disabled item ignores it.
+    void ClickItem(int32_t index) {
+        QTest::mouseClick(
+            shell->Toolbar()->widgetForAction(shell->ToolbarItems()[static_cast<size_t>(index)]),
+            Qt::LeftButton);
+    }
+
+    /// Which toolbar items are enabled, as a string of 0 and 1 by index.
+    std::string EnabledItems() const {
+        std::string enabled;
+        for (const QAction* item : shell->ToolbarItems()) enabled += item->isEnabled() ? '1' : '0';
+        return enabled;
     }
 
     std::unique_ptr<qt::QtHost> shell;

@@ -9,6 +9,7 @@
 #include "game/qt/canvas_widget.h"
 #include "game/render_scene.h"
 #include "game/sled.h"
+#include "game/toolbar_commands.h"
 #include "tests/game/game_fixture.h"
 
 namespace rundel::test {
@@ -205,6 +206,43 @@ TEST_F(GameWindow, LinesLieOnThePaperAndUnderTheLogo) {
     EXPECT_GT(DarkestInColumn(shot, w - 80, h - 43, h - 37), 40);       // the logo covers it
     const Rgb logoPixel = PixelAt(shot, w - 80, h - 40);
     EXPECT_GT(logoPixel.g, logoPixel.r + 40);  // green plate, not the black line
+}
+
+TEST_F(GameWindow, AfterPlayTheSledAndRiderAreSeenOnTheDrawnLine) {
+    RenderScene();
+    DrawLine(-200, -50, 400, 250);
+    ClickItem(ITEM_PLAY);
+    ASSERT_EQ(RunSteps(90), 90);
+    const QImage shot = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath("build");
+    shot.save("build/game_play_screenshot.png");
+
+    // The sled's red runner and seat, the rider's blue jacket and the black line are all
+    // within a rider's height of the sled's first mass, and nothing red or blue is elsewhere.
+    const QPointF sledPixel = PixelOf(sled->GetX(), sled->GetY());
+    const QRect near(static_cast<int>(sledPixel.x()) - 110, static_cast<int>(sledPixel.y()) - 110, 220, 220);
+    ASSERT_TRUE(shot.rect().contains(near));
+    auto red = [](Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; };
+    auto blue = [](Rgb p) { return p.b > 150 && p.b - p.r > 80 && p.b - p.g > 40; };
+    auto grey = [](Rgb p) {
+        return std::max({p.r, p.g, p.b}) < 120 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 25;
+    };
+    int redNear = 0, blueNear = 0, darkNear = 0, colouredElsewhere = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const Rgb p = PixelAt(shot, x, y);
+            if (near.contains(x, y)) {
+                redNear += red(p);
+                blueNear += blue(p);
+                darkNear += grey(p);
+            } else {
+                colouredElsewhere += red(p) || blue(p);
+            }
+        }
+    EXPECT_GT(redNear, 100);
+    EXPECT_GT(blueNear, 30);
+    EXPECT_GT(darkNear, 100);
+    EXPECT_EQ(colouredElsewhere, 0);
 }
 
 }  // namespace

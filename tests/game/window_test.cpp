@@ -24,7 +24,7 @@ TEST_F(GameWindow, OpensWithTitleToolbarAndWorld) {
     EXPECT_EQ(shell->Toolbar()->actions().size(), 11);
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items[i]->toolTip().toStdString(), tips[i]);
+        EXPECT_EQ(items[i]->text().toStdString(), tips[i]);
         EXPECT_EQ(items[i]->isEnabled(), i != 8 && i != 10);
         EXPECT_EQ(items[i]->icon().actualSize(QSize(24, 24)), QSize(24, 24));
     }

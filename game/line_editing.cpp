@@ -1,0 +1,147 @@
+#include "game/line_editing.h"
+
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/gui_host.h"
+#include "game/render_scene.h"
+#include "physics/core/physics.h"
+#include "platform/draw.h"
+
+namespace rundel {
+
+using kinemo::TPhysics;
+
+namespace {
+
+enum MouseButton : int32_t { BUTTON_LEFT = 1, BUTTON_RIGHT = 2 };
+
+// Every new line: no friction, group 2 (the sled's masses are in group 1, so they meet every
+// line), a quadtree of one cell, since the tree is rebuilt on every move while drawing.
+constexpr float kLineFriction = 0;
+constexpr int32_t kLineGroup = 2;
+constexpr int32_t kLineTreeLevel = 1;
+constexpr float kLineAlpha = 0.6f;
+
+// The pointer must be more than 10 world units from the last fixed point before the line being
+// drawn fixes another one there.
+constexpr float kMinPointSpacingSquared = 100;
+
+// What one Undo took from `line`: its last vertex (local coordinates), or the line itself when
+// it was removed whole.
+struct TakenBack {
+    kinemo::ZonePtr line;
+    bool wholeLine = false;
+    float x = 0, y = 0;
+};
+
+// What Redo can give back, the latest Undo last.
+std::vector<TakenBack> redoHistory;
+
+}  // namespace
+
+void MouseDown(int32_t button, float x, float y) {
+    const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
+    lastX = wx;
+    lastY = wy;
+    if (playing) return;
+    if (button == BUTTON_LEFT) {
+        drawing = 1;
+        currentLine = kinemo::TZone::Create({wx, wy, wx, wy}, kinemo::TZone::LINE, kLineFriction, kLineGroup,
+                                            kLineTreeLevel);
+        currentLine->SetColor(lineRed, lineGreen, lineBlue);
+        currentLine->SetAlpha(kLineAlpha);
+        currentLine->SetBlend(kinemo::gfx::BLEND_ALPHA);
+        lines.push_back(currentLine);
+        ClearRedo();
+        linesChanged = 1;
+        RenderScene();
+    } else if (button == BUTTON_RIGHT) {
+        panning = 1;
+        panX = wx;
+        panY = wy;
+    }
+}
+
+void MouseMove(float x, float y) {
+    const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
+    if (drawing && currentLine) {
+        currentLine->VertPosition(currentLine->VertCount() - 1, wx, wy);
+        // The line now differs from what Undo recorded, so nothing can be given back any more.
+        ClearRedo();
+        linesChanged = 1;
+        const float dx = wx - lastX, dy = wy - lastY;
+        if (dx * dx + dy * dy > kMinPointSpacingSquared) {
+            currentLine->VertAddLast(wx, wy);
+            lastX = wx;
+            lastY = wy;
+            RenderScene();
+        }
+    }
+    if (panning) {
+        // The frame is drawn around the new centre, which puts the grabbed point (panX, panY)
+        // back under the pointer; the grab itself stays where it was.
+        camX = camX - (wx - panX);
+        camY = camY - (wy - panY);
+        RenderScene();
+    }
+}
+
+void MouseUp(int32_t button) {
+    if (button == BUTTON_LEFT) {
+        drawing = 0;
+        RenderScene();
+    } else if (button == BUTTON_RIGHT) {
+        panning = 0;
+    }
+}
+
+void Undo() {
+    if (lines.empty()) return;
+    TakenBack taken{lines.back()};
+    if (taken.line && taken.line->VertCount() >= 3) {
+        const int32_t last = taken.line->VertCount() - 1;
+        taken.line->VertGetPosition(last, taken.x, taken.y);
+        taken.line->VertRemoveLast();
+    } else {
+        // Two vertices are the least a line has: the line itself goes, and stops colliding.
+        lines.pop_back();
+        if (taken.line) taken.line->Free();
+        taken.wholeLine = true;
+    }
+    redoHistory.push_back(std::move(taken));
+    linesChanged = 1;
+    RenderScene();
+}
+
+void Redo() {
+    if (redoHistory.empty()) return;
+    TakenBack taken = std::move(redoHistory.back());
+    redoHistory.pop_back();
+    if (taken.wholeLine) {
+        if (taken.line) taken.line->Activate();
+        lines.push_back(std::move(taken.line));
+    } else {
+        // A vertex belongs to the newest line: Undo only ever takes from it, and giving back in
+        // reverse order makes its line the newest again before its vertices return. Lines that
+        // changed some other way make the rest of the history meaningless.
+        if (lines.empty() || lines.back() != taken.line) {
+            ClearRedo();
+            return;
+        }
+        taken.line->VertAddLast(taken.x, taken.y);
+    }
+    linesChanged = 1;
+    RenderScene();
+}
+
+void ClearRedo() {
+    redoHistory.clear();
+}
+
+void SelectColor() {
+    // The requester leaves the colour alone when the user cancels.
+    if (host) host->Requesters().RequestColor(lineRed, lineGreen, lineBlue);
+}
+
+}  // namespace rundel

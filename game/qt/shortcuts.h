@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard: toolbar items that have a key, Space for Play and Pause, and Redo.
+
+#include <vector>
+
+class QAction;
+class QWidget;
+
+namespace rundel::qt {
+
+/// Binds keys to the eleven toolbar items: New Ctrl+N, Open Ctrl+O, Save Ctrl+S, Save As
+/// Ctrl+Shift+S, Undo Ctrl+Z and Return to start Home trigger their item, so a disabled item
+/// ignores its key; Space pauses while playing and otherwise plays when Play is enabled;
+/// Ctrl+Shift+Z and Ctrl+Y redo while Undo is enabled. Each item's tool tip names its key after
+/// the tip ("Undo (Ctrl+Z)"); the item's text stays the bare tip. The extra actions belong to
+/// `window`.
+void BindShortcuts(QWidget* window, const std::vector<QAction*>& items);
+
+}  // namespace rundel::qt
