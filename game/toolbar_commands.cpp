@@ -1,5 +1,6 @@
 #include "game/toolbar_commands.h"
 
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
@@ -9,6 +10,18 @@ namespace rundel {
 
 void ToolbarCommand(int32_t item) {
     switch (item) {
+        case ITEM_NEW:
+            NewCanvas();
+            break;
+        case ITEM_OPEN:
+            OpenCanvas();
+            break;
+        case ITEM_SAVE:
+            SaveCanvas();
+            break;
+        case ITEM_SAVE_AS:
+            SaveCanvasAs();
+            break;
         case ITEM_RETURN_TO_START:
             ReturnToStart();
             break;
@@ -18,8 +31,7 @@ void ToolbarCommand(int32_t item) {
         case ITEM_PAUSE:
             Pause();
             break;
-        // Seams for the commands still to come: New, Open, Save and Save As (canvas files), Undo
-        // and Select color (line editing).
+        // Seams for the commands still to come: Undo and Select color (line editing).
         default:
             break;
     }
