@@ -115,6 +115,29 @@ TEST_F(RundelSim, ALineAcrossTheHeadCrashesTheRider) {
     for (const std::string& line : run.out) EXPECT_EQ(Parse(line).crashed, 1) << line;
 }
 
+TEST_F(RundelSim, TheSampleTracksPlayAsDescribed) {
+    // The long run gets down its first slope and over the first jump with the rider on.
+    SimRun run = Sim("levels/long_run.rdc --steps 600 --every 600");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 1u);
+    State end = Parse(run.out[0]);
+    EXPECT_EQ(end.crashed, 0);
+    EXPECT_GT(end.masses.at(0)[1], 1200) << "past the first jump";
+
+    // Under the low ceiling the rider is knocked off some way down the slope, not at the start.
+    run = Sim("levels/low_ceiling.rdc --steps 900 --every 10");
+    ASSERT_EQ(run.status, 0) << run.err;
+    int firstCrash = 0;
+    for (const std::string& line : run.out) {
+        const State state = Parse(line);
+        if (firstCrash) {
+            EXPECT_EQ(state.crashed, 1) << "a crash is for good";
+        }
+        if (!firstCrash && state.crashed) firstCrash = state.step;
+    }
+    EXPECT_GT(firstCrash, 100);
+}
+
 TEST_F(RundelSim, BadFilesAndArgumentsExitWithTwo) {
     const std::string canvas = Canvas({DrawnLine({-150, 40, 150, 40})});
     ASSERT_TRUE(WriteFileBytes(dir.File("body.rdc"), ReadFileBytes("media/sled.kmb")));
