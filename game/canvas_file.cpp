@@ -76,7 +76,7 @@ std::string DescribeCanvasFault(const CanvasStatus& status) {
         case CanvasFault::DamagedLine:
             return "line " + std::to_string(status.linesRead + 1) + " of " + count + " is damaged";
         case CanvasFault::TrailingBytes:
-            return "unexpected data follows the last of its " + count + " lines";
+            return "the file holds more than the " + count + " lines it announces";
         case CanvasFault::CannotWrite:
             return status.sysError ? std::strerror(status.sysError) : "the file could not be written";
     }
@@ -146,6 +146,7 @@ CanvasStatus SaveCanvasFile(const std::string& path, const std::vector<kinemo::Z
     errno = 0;
     kinemo::TSafeFileWriter writer(path);
     if (writer.Stream()) {
+        errno = 0;  // looking at an existing target on the way may have left a value behind
         WriteCanvas(writer.Stream(), lines);
         if (writer.Commit()) return status;
     }

@@ -176,22 +176,39 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
 }
 
 TEST_F(FileCommands, SaveWritesIntoLevelsAndMakesTheFolder) {
-    // The levels folder beside the test program is set aside for the test and put back after.
-    const fs::path levels = LevelsFolder();
-    const fs::path aside = levels.parent_path().string() + ".aside-" + std::to_string(getpid());
+    // The levels folder beside the test program is set aside for the test and put back after;
+    // no other test writes there.
+    const fs::path levels = fs::path(LevelsFolder()).parent_path();
+    const fs::path aside = levels.string() + ".aside-" + std::to_string(getpid());
     const bool hadLevels = fs::exists(levels);
-    if (hadLevels) fs::rename(levels.parent_path(), aside);
+    if (hadLevels) fs::rename(levels, aside);
 
     Draw({0, 30, 100, 60});
     ToolbarCommand(ITEM_SAVE);
-    const std::string bytes = ReadFileBytes(LevelsFolder() + "Untitled_1.rdc");
-    fs::remove_all(levels);
-    if (hadLevels) fs::rename(aside, levels.parent_path());
+    const std::string saved = ReadFileBytes(LevelsFolder() + "Untitled_1.rdc");
+    const std::string savedTitle = Title();
+    const int32_t changedAfterSave = linesChanged;
+    const std::string drawn = CanvasBytes(lines);
 
-    EXPECT_EQ(bytes, CanvasBytes(lines));
+    // Answering Save to the question saves under the current name before New goes on.
+    fileName = "renamed";
+    Draw({5, 35, 105, 65});
+    const std::string drawnSecond = CanvasBytes(lines);
+    script->saveChangesAnswer = ANSWER_SAVE;
+    ToolbarCommand(ITEM_NEW);
+    const std::string savedByQuestion = ReadFileBytes(LevelsFolder() + "renamed.rdc");
+
+    fs::remove_all(levels);
+    if (hadLevels) fs::rename(aside, levels);
+
+    EXPECT_EQ(saved, drawn);
+    EXPECT_EQ(savedTitle, "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(changedAfterSave, 0);
+    EXPECT_EQ(savedByQuestion, drawnSecond);
+    EXPECT_EQ(script->asked, std::vector<std::string>{"Save changes to renamed?"});
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
     EXPECT_TRUE(script->notes.empty());
-    EXPECT_EQ(linesChanged, 0);
-    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
 }
 
 TEST_F(FileCommands, UnsavedLinesAreAskedForAndCancelKeepsEverything) {
@@ -202,26 +219,22 @@ TEST_F(FileCommands, UnsavedLinesAreAskedForAndCancelKeepsEverything) {
     EXPECT_EQ(script->asked, std::vector<std::string>(3, "Save changes to Untitled_1?"))
         << "Open asks before its file requester, and Cancel stops there";
     EXPECT_EQ(lines.size(), 1u);
+    EXPECT_GE(lines[0]->aIndex, 0);
+    EXPECT_EQ(linesChanged, 1);
     EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
     EXPECT_EQ(programEnded, 0);
     EXPECT_TRUE(kinemo::currentWorld);
     EXPECT_TRUE(shell->Window()->isVisible());
 
-    // Save writes the canvas first (into levels/, under its name), then New goes on.
-    script->saveChangesAnswer = ANSWER_SAVE;
-    fileName = "prompt_test_" + std::to_string(getpid());
-    const std::string saved = LevelsFolder() + fileName + ".rdc";
+    // Discard goes on without saving; closing then ends the program.
+    script->saveChangesAnswer = ANSWER_DISCARD;
     ToolbarCommand(ITEM_NEW);
-    EXPECT_TRUE(fs::exists(saved));
-    fs::remove(saved);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
-
-    // Discard goes on without saving; closing then ends the program.
     Draw({0, 30, 100, 60});
-    script->saveChangesAnswer = ANSWER_DISCARD;
     shell->Window()->close();
     EXPECT_EQ(programEnded, 1);
+    EXPECT_EQ(script->asked.size(), 5u);
 }
 
 }  // namespace
