@@ -196,8 +196,10 @@ int main(int argc, char** argv) {
     }
     kinemo::KinemoStartup();
     kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
-    Random random(20250611);
+    uint32_t seed = 20250611;
     for (const Track& track : {LongRun(), SteepDrop(), LowCeiling()}) {
+        // A hand of its own for each track, so that redrawing one leaves the others as they are.
+        Random random(seed++);
         std::vector<kinemo::ZonePtr> lines;
         for (const Stroke& stroke : track.strokes)
             lines.push_back(DrawLine(PointerTrail(stroke.plan, random), stroke.colour));
