@@ -1,5 +1,6 @@
 #include "game/gui_event_hook.h"
 
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_host.h"
@@ -39,6 +40,8 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
             host->RedrawCanvas(canvas);
             break;
         case EVENT_WINDOW_CLOSE:
+            // Unsaved lines are never lost silently: Cancel (or a failed save) keeps the window.
+            if (!ConfirmDiscardChanges()) break;
             kinemo::TPhysics::Free();
             host->ReleaseGraphics(canvas);
             programEnded = 1;

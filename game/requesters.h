@@ -8,6 +8,13 @@
 
 namespace rundel {
 
+/// The answers to "Save changes to NAME?".
+enum SaveChangesAnswer : int32_t {
+    ANSWER_SAVE = 0,     ///< save the canvas, then go on
+    ANSWER_DISCARD = 1,  ///< go on without saving
+    ANSWER_CANCEL = 2,   ///< do not go on; nothing changes
+};
+
 class TRequesters {
   public:
     virtual ~TRequesters() = default;
@@ -25,6 +32,9 @@ class TRequesters {
     virtual int RequestColor(int32_t& red, int32_t& green, int32_t& blue) = 0;
     /// Shows a message and waits until it is acknowledged; the caption is the application title.
     virtual void Notify(const std::string& text) = 0;
+    /// Asks "Save changes to NAME?" with Save, Discard and Cancel; closing the question is Cancel.
+    /// Returns a SaveChangesAnswer.
+    virtual int32_t AskSaveChanges(const std::string& name) = 0;
 };
 
 }  // namespace rundel

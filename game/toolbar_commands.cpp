@@ -1,5 +1,6 @@
 #include "game/toolbar_commands.h"
 
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_editing.h"
@@ -10,6 +11,18 @@ namespace rundel {
 
 void ToolbarCommand(int32_t item) {
     switch (item) {
+        case ITEM_NEW:
+            NewCanvas();
+            break;
+        case ITEM_OPEN:
+            OpenCanvas();
+            break;
+        case ITEM_SAVE:
+            SaveCanvas();
+            break;
+        case ITEM_SAVE_AS:
+            SaveCanvasAs();
+            break;
         case ITEM_UNDO:
             Undo();
             break;
@@ -25,7 +38,6 @@ void ToolbarCommand(int32_t item) {
         case ITEM_PAUSE:
             Pause();
             break;
-        // Seam for the commands still to come: New, Open, Save and Save As (canvas files).
         default:
             break;
     }

@@ -53,4 +53,21 @@ void QtRequesters::Notify(const std::string& text) {
     QMessageBox::information(parent(), QString::fromStdString(caption()), QString::fromStdString(text));
 }
 
+int32_t QtRequesters::AskSaveChanges(const std::string& name) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption()),
+                    QString::fromStdString("Save changes to " + name + "?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent());
+    box.setTextFormat(Qt::PlainText);  // a canvas name is never markup
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return ANSWER_SAVE;
+        case QMessageBox::Discard:
+            return ANSWER_DISCARD;
+        default:
+            return ANSWER_CANCEL;
+    }
+}
+
 }  // namespace rundel::qt

@@ -25,6 +25,7 @@ class QtRequesters : public TRequesters {
                                 const std::string& initialPath) override;
     int RequestColor(int32_t& red, int32_t& green, int32_t& blue) override;
     void Notify(const std::string& text) override;
+    int32_t AskSaveChanges(const std::string& name) override;
 
   private:
     std::function<QWidget*()> parent;

@@ -38,6 +38,8 @@ class GameWindow : public ::testing::Test {
     }
 
     void TearDown() override {
+        // Closing must not stop at the question about unsaved lines.
+        linesChanged = 0;
         if (!programEnded && shell->Window()) shell->Window()->close();
         kinemo::RemoveHook(guiHookId, GuiEventHook);
         shell.reset();

@@ -35,6 +35,7 @@ class ScriptedRequesters : public TRequesters {
         return 1;
     }
     void Notify(const std::string&) override {}
+    int32_t AskSaveChanges(const std::string&) override { return ANSWER_CANCEL; }
 };
 
 TEST_F(GameWindow, RequestersCanBeAnsweredWithoutDialogs) {

@@ -1,0 +1,137 @@
+// rundel-sim: plays a canvas without a window. The world, the sled, its collision hook, the
+// canvas reader and the step are the game's own, so a run here is the run the game would show.
+//
+//   rundel-sim CANVAS [--steps N] [--every K]
+//
+// Steps N times (default 600) and, after every K-th step (default 1), prints one JSON line:
+//   {"step":S,"crashed":0|1,"masses":[[slot,x,y],...]}
+// with every mass slot of the live sled body in slot order. A coordinate that is not finite is
+// printed as null, which keeps the line valid JSON. crashed is 1 from the step in which the
+// rider's head struck a line and his links to the sled were cut.
+//
+// Exit status 0 on success; 2 with one line on stderr (and nothing on stdout) for bad arguments
+// or a canvas that cannot be read.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/canvas_file.h"
+#include "game/game_state.h"
+#include "game/init_app.h"
+#include "game/simulation.h"
+#include "game/sled.h"
+#include "physics/core/physics.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int Usage(const char* message) {
+    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K]\n", message);
+    return kBadInput;
+}
+
+// A positive integer that fits an int, written in decimal digits only.
+bool ParseCount(const char* text, int& value) {
+    if (!text || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < 1 || parsed > 0x7fffffff) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// The rider is attached while any of his links to the sled is left.
+bool RiderAttached(kinemo::TAdvBody& body) {
+    for (int32_t i = rundel::TSled::kFirstRiderLink; i <= body.ConMaxIndex(); ++i)
+        if (body.ConExists(i)) return true;
+    return false;
+}
+
+void PrintCoordinate(std::string& out, float value) {
+    char text[48];
+    if (std::isfinite(value))
+        std::snprintf(text, sizeof text, ",%.4f", static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, ",null");
+    out += text;
+}
+
+void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body) {
+    out = "{\"step\":" + std::to_string(step) + ",\"crashed\":" + (crashed ? "1" : "0") + ",\"masses\":[";
+    bool first = true;
+    for (int32_t slot = 0; slot <= body.MassMaxIndex(); ++slot) {
+        if (!body.MassExists(slot)) continue;
+        out += first ? "[" : ",[";
+        first = false;
+        out += std::to_string(slot);
+        PrintCoordinate(out, body.MassGetX(slot));
+        PrintCoordinate(out, body.MassGetY(slot));
+        out += "]";
+    }
+    out += "]}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+// The game's objects are let go while the world's registries still exist; left to the end of the
+// program, they would be destroyed after them.
+void ReleaseGame() {
+    rundel::lines.clear();
+    rundel::sled.reset();
+    kinemo::TPhysics::Free();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    int steps = 600, every = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--steps" || arg == "--every") {
+            if (!ParseCount(i + 1 < argc ? argv[i + 1] : nullptr, arg == "--steps" ? steps : every))
+                return Usage((arg + " needs a positive whole number").c_str());
+            ++i;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (path.empty()) {
+            path = arg;
+        } else {
+            return Usage("only one canvas can be played");
+        }
+    }
+    if (path.empty()) return Usage("no canvas given");
+
+    // The game's start-up without the window: the library, the world, the hook and the sled.
+    rundel::StartUp();
+    rundel::CreateGameWorld();
+    const rundel::CanvasStatus status = rundel::ReadCanvas(path, rundel::lines);
+    if (!status) {
+        std::fprintf(stderr, "rundel-sim: cannot play \"%s\": %s\n", path.c_str(),
+                     rundel::DescribeCanvasFault(status).c_str());
+        ReleaseGame();
+        return kBadInput;
+    }
+    kinemo::TAdvBody* body = rundel::sled && rundel::sled->ab ? rundel::sled->ab.get() : nullptr;
+    if (!body) {
+        std::fprintf(stderr, "rundel-sim: the sled could not be made\n");
+        ReleaseGame();
+        return 1;
+    }
+
+    std::string line;
+    bool crashed = false;
+    for (int step = 1; step <= steps; ++step) {
+        rundel::StepGame();
+        crashed = crashed || !RiderAttached(*body);
+        if (step % every == 0) PrintState(line, step, crashed, *body);
+    }
+
+    ReleaseGame();
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,96 @@
+// Canvas files without a window: the layout, a round trip, and the reader's answer to damaged files.
+
+#include <gtest/gtest.h>
+
+#include "game/canvas_file.h"
+#include "physics/kinemo.h"
+#include "tests/game/damaged_canvases.h"
+#include "tests/support/temp_dir.h"
+
+namespace rundel::test {
+namespace {
+
+using kinemo::testing::ReadFileBytes;
+using kinemo::testing::TempDir;
+using kinemo::testing::WriteFileBytes;
+
+class CanvasFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kinemo::KinemoStartup();
+        kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
+    }
+    void TearDown() override { kinemo::TPhysics::Free(); }
+
+    TempDir dir;
+};
+
+TEST_F(CanvasFile, EmptyCanvasIsTheHeaderAndAZeroCount) {
+    ASSERT_TRUE(SaveCanvasFile(dir.File("empty.rdc"), {}));
+    EXPECT_EQ(ReadFileBytes(dir.File("empty.rdc")), std::string("CANVAS\0\0\0\0", 10));
+
+    std::vector<kinemo::ZonePtr> loaded{DrawnLine({0, 0, 1, 1})};
+    EXPECT_TRUE(ReadCanvas(dir.File("empty.rdc"), loaded));
+    EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(CanvasFile, RoundTripKeepsLinesOrderAndLooks) {
+    std::vector<kinemo::ZonePtr> lines = {DrawnLine({0, 30, 12, 31, 25, 35}, 255, 0, 0),
+                                          DrawnLine({-5, 80, 300, 120}, 10, 200, 30),
+                                          DrawnLine({7, 7, 7, 7}, 0, 0, 255)};
+    lines[1]->SetAlpha(0.25f);
+    lines[1]->SetBlend(4);
+    lines[1]->SetFriction(0.75f);
+    lines[1]->SetColGroup(0);
+    lines[2]->SetColGroup(9);
+    ASSERT_TRUE(SaveCanvasFile(dir.File("three.rdc"), lines));
+
+    std::vector<kinemo::ZonePtr> loaded;
+    ASSERT_TRUE(ReadCanvas(dir.File("three.rdc"), loaded));
+    ASSERT_EQ(loaded.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const kinemo::TZone& a = *lines[i];
+        const kinemo::TZone& b = *loaded[i];
+        EXPECT_GE(b.aIndex, 0) << "loaded lines collide at once";
+        EXPECT_EQ(b.origArea, a.origArea);
+        EXPECT_EQ(b.style, a.style);
+        EXPECT_EQ(std::vector<float>({b.red, b.green, b.blue, b.alpha, b.friction}),
+                  std::vector<float>({a.red, a.green, a.blue, a.alpha, a.friction}));
+        EXPECT_EQ(b.blend, a.blend);
+        EXPECT_EQ(b.colGroup, a.colGroup);
+        EXPECT_EQ(b.qtLevel, a.qtLevel);
+    }
+    // Written again, the loaded canvas is the same file byte for byte.
+    EXPECT_EQ(CanvasBytes(loaded), ReadFileBytes(dir.File("three.rdc")));
+}
+
+TEST_F(CanvasFile, DamagedFilesAreRejectedWithNothingLeftInTheWorld) {
+    const int32_t before = ActiveZones();
+    for (const DamagedCanvas& c : DamagedCanvases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(dir.File("damaged.rdc"), c.bytes));
+        std::vector<kinemo::ZonePtr> loaded;
+        const CanvasStatus status = ReadCanvas(dir.File("damaged.rdc"), loaded);
+        EXPECT_EQ(status.fault, c.fault);
+        EXPECT_TRUE(loaded.empty());
+        EXPECT_EQ(ActiveZones(), before);
+        EXPECT_FALSE(DescribeCanvasFault(status).empty());
+    }
+}
+
+TEST_F(CanvasFile, PathsThatAreNoCanvasFileSayWhy) {
+    std::vector<kinemo::ZonePtr> loaded;
+    const CanvasStatus missing = ReadCanvas(dir.File("missing.rdc"), loaded);
+    EXPECT_EQ(missing.fault, CanvasFault::CannotOpen);
+    EXPECT_EQ(DescribeCanvasFault(missing), "No such file or directory");
+    EXPECT_EQ(ReadCanvas(dir.Path(), loaded).fault, CanvasFault::NotRegular);
+
+    // A folder where the file should go: nothing can be written, and the reason is told.
+    const CanvasStatus blocked = SaveCanvasFile(dir.Path(), {});
+    EXPECT_EQ(blocked.fault, CanvasFault::CannotWrite);
+    EXPECT_EQ(DescribeCanvasFault(blocked), "Is a directory");
+}
+
+}  // namespace
+}  // namespace rundel::test

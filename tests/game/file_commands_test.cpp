@@ -1,0 +1,242 @@
+// New, Open, Save and Save As through the real window, with the requesters answered by a script.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "game/file_commands.h"
+#include "game/sled.h"
+#include "game/toolbar_commands.h"
+#include "tests/game/damaged_canvases.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace rundel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using kinemo::testing::ReadFileBytes;
+using kinemo::testing::TempDir;
+using kinemo::testing::WriteFileBytes;
+
+/// Answers from the script and records what was asked.
+class ScriptedRequesters : public TRequesters {
+  public:
+    std::string openAnswer, saveAnswer;
+    int32_t saveChangesAnswer = ANSWER_CANCEL;
+
+    std::vector<std::string> asked;  // every request, as "kind|title|filter|initial path" or the question
+    std::vector<std::string> notes;
+
+    std::string RequestOpenFile(const std::string& title, const std::string& filter,
+                                const std::string& initialPath) override {
+        asked.push_back("open|" + title + "|" + filter + "|" + initialPath);
+        return openAnswer;
+    }
+    std::string RequestSaveFile(const std::string& title, const std::string& filter,
+                                const std::string& initialPath) override {
+        asked.push_back("save|" + title + "|" + filter + "|" + initialPath);
+        return saveAnswer;
+    }
+    int RequestColor(int32_t&, int32_t&, int32_t&) override { return 0; }
+    void Notify(const std::string& text) override { notes.push_back(text); }
+    int32_t AskSaveChanges(const std::string& name) override {
+        asked.push_back("Save changes to " + name + "?");
+        return saveChangesAnswer;
+    }
+};
+
+class FileCommands : public GameWindow {
+  protected:
+    void SetUp() override {
+        GameWindow::SetUp();
+        auto owned = std::make_unique<ScriptedRequesters>();
+        script = owned.get();
+        shell->SetRequesters(std::move(owned));
+    }
+
+    /// A line drawn by the player: it is in the world and the canvas has unsaved changes.
+    void Draw(std::vector<float> points) {
+        lines.push_back(DrawnLine(std::move(points), 40, 40, 40));
+        linesChanged = 1;
+    }
+
+    std::string Title() const { return shell->Window()->windowTitle().toStdString(); }
+
+    ScriptedRequesters* script = nullptr;
+    TempDir dir;
+};
+
+TEST_F(FileCommands, NewClearsTheCanvasAndCountsTheTitleOn) {
+    Draw({0, 30, 100, 60});
+    linesChanged = 0;  // saved, so nothing is asked
+    const kinemo::ZonePtr drawn = lines[0];
+    Play();
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(currentLine);
+    EXPECT_EQ(drawn->aIndex, -1) << "a cleared line no longer collides";
+    EXPECT_EQ(playing, 0);
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_3");
+    EXPECT_TRUE(script->asked.empty());
+}
+
+TEST_F(FileCommands, SaveAsThenOpenBringsTheLinesAndTheNameBack) {
+    Draw({0, 30, 100, 60, 150, 90});
+    Draw({-50, 200, 400, 260});
+    script->saveAnswer = dir.File("hill");  // typed without extension
+    ToolbarCommand(ITEM_SAVE_AS);
+    EXPECT_EQ(script->asked.at(0), "save|Save canvas as?|Canvas:rdc|" + LevelsFolder() + "Untitled_1.rdc");
+    ASSERT_TRUE(fs::exists(dir.File("hill.rdc")));
+    EXPECT_FALSE(fs::exists(dir.File("hill")));
+    EXPECT_EQ(Title(), "Rundel by Orvik - hill");
+    EXPECT_EQ(linesChanged, 0);
+    const std::vector<float> first = lines[0]->origArea;
+
+    ToolbarCommand(ITEM_NEW);
+    ASSERT_TRUE(lines.empty());
+    Play();
+    script->openAnswer = dir.File("hill.rdc");
+    ToolbarCommand(ITEM_OPEN);
+    EXPECT_EQ(script->asked.back(), "open|Select canvas to open|Canvas:rdc|" + LevelsFolder());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->origArea, first);
+    EXPECT_GE(lines[1]->aIndex, 0);
+    EXPECT_EQ(playing, 0) << "a successful Open enters editing mode";
+    EXPECT_EQ(Title(), "Rundel by Orvik - hill");
+    EXPECT_TRUE(script->notes.empty());
+}
+
+TEST_F(FileCommands, DamagedOrCancelledOpenLeavesEverythingAsItWas) {
+    Draw({0, 30, 100, 60});
+    linesChanged = 0;
+    Play();
+    const std::vector<kinemo::ZonePtr> before = lines;
+    const kinemo::AdvBodyPtr body = sled->ab;
+    const std::string title = Title();
+
+    auto unchanged = [&] {
+        EXPECT_EQ(lines, before);
+        EXPECT_GE(lines[0]->aIndex, 0);
+        EXPECT_EQ(playing, 1);
+        EXPECT_EQ(sled->ab, body);
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(ActiveZones(), 1) << "nothing of the file stays in the world";
+    };
+
+    script->openAnswer = "";  // cancelled
+    ToolbarCommand(ITEM_OPEN);
+    unchanged();
+    EXPECT_TRUE(script->notes.empty());
+
+    for (const DamagedCanvas& c : DamagedCanvases()) {
+        SCOPED_TRACE(c.name);
+        script->notes.clear();
+        script->openAnswer = dir.File(std::string(c.name) + ".rdc");
+        ASSERT_TRUE(WriteFileBytes(script->openAnswer, c.bytes));
+        ToolbarCommand(ITEM_OPEN);
+        unchanged();
+        ASSERT_EQ(script->notes.size(), 1u);
+        EXPECT_NE(script->notes[0].find(script->openAnswer), std::string::npos) << script->notes[0];
+    }
+}
+
+TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
+    const std::string path = dir.File("old.rdc");
+    ASSERT_TRUE(WriteFileBytes(path, "the old canvas"));
+    std::vector<float> points;
+    for (int i = 0; i < 400; ++i) points.insert(points.end(), {i * 11.0f, 30.0f + i});
+    Draw(points);
+
+    // The file-size limit makes writing fail the way a full disk does, even for root.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = 1024;
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    script->saveAnswer = path;
+    ToolbarCommand(ITEM_SAVE_AS);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFileBytes(path), "the old canvas");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+    ASSERT_EQ(script->notes.size(), 1u);
+    EXPECT_EQ(script->notes[0], "Could not save \"" + path + "\": " + std::strerror(EFBIG) + ".");
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(linesChanged, 1);
+}
+
+TEST_F(FileCommands, SaveWritesIntoLevelsAndMakesTheFolder) {
+    // The levels folder beside the test program is set aside for the test and put back after;
+    // no other test writes there.
+    const fs::path levels = fs::path(LevelsFolder()).parent_path();
+    const fs::path aside = levels.string() + ".aside-" + std::to_string(getpid());
+    const bool hadLevels = fs::exists(levels);
+    if (hadLevels) fs::rename(levels, aside);
+
+    Draw({0, 30, 100, 60});
+    ToolbarCommand(ITEM_SAVE);
+    const std::string saved = ReadFileBytes(LevelsFolder() + "Untitled_1.rdc");
+    const std::string savedTitle = Title();
+    const int32_t changedAfterSave = linesChanged;
+    const std::string drawn = CanvasBytes(lines);
+
+    // Answering Save to the question saves under the current name before New goes on.
+    fileName = "renamed";
+    Draw({5, 35, 105, 65});
+    const std::string drawnSecond = CanvasBytes(lines);
+    script->saveChangesAnswer = ANSWER_SAVE;
+    ToolbarCommand(ITEM_NEW);
+    const std::string savedByQuestion = ReadFileBytes(LevelsFolder() + "renamed.rdc");
+
+    fs::remove_all(levels);
+    if (hadLevels) fs::rename(aside, levels);
+
+    EXPECT_EQ(saved, drawn);
+    EXPECT_EQ(savedTitle, "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(changedAfterSave, 0);
+    EXPECT_EQ(savedByQuestion, drawnSecond);
+    EXPECT_EQ(script->asked, std::vector<std::string>{"Save changes to renamed?"});
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
+    EXPECT_TRUE(script->notes.empty());
+}
+
+TEST_F(FileCommands, UnsavedLinesAreAskedForAndCancelKeepsEverything) {
+    Draw({0, 30, 100, 60});
+    script->saveChangesAnswer = ANSWER_CANCEL;
+    for (int32_t item : {ITEM_NEW, ITEM_OPEN}) ToolbarCommand(item);
+    shell->Window()->close();
+    EXPECT_EQ(script->asked, std::vector<std::string>(3, "Save changes to Untitled_1?"))
+        << "Open asks before its file requester, and Cancel stops there";
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_GE(lines[0]->aIndex, 0);
+    EXPECT_EQ(linesChanged, 1);
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_TRUE(kinemo::currentWorld);
+    EXPECT_TRUE(shell->Window()->isVisible());
+
+    // Discard goes on without saving; closing then ends the program.
+    script->saveChangesAnswer = ANSWER_DISCARD;
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
+    Draw({0, 30, 100, 60});
+    shell->Window()->close();
+    EXPECT_EQ(programEnded, 1);
+    EXPECT_EQ(script->asked.size(), 5u);
+}
+
+}  // namespace
+}  // namespace rundel::test
