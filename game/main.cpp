@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "game/game_state.h"
 #include "game/init_app.h"
 #include "game/main_loop.h"
 #include "game/qt/qt_host.h"
@@ -26,5 +27,10 @@ int main(int argc, char** argv) {
     // is pending, and then runs at most one world step if the count changed. However many ticks
     // passed while a frame was slow, one step follows, so a slow machine runs the game slower
     // instead of in bigger jumps. Closing the window ends the loop.
-    return rundel::RunMainLoop();
+    const int result = rundel::RunMainLoop();
+
+    // The sled, the lines and the images are let go while the library's module-level state still
+    // exists; left to the end of the program they could be destroyed after it.
+    rundel::ResetGameState();
+    return result;
 }
