@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "game/drawn_line.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
 #include "physics/core/physics.h"
-#include "platform/draw.h"
 
 namespace rundel {
 
@@ -15,17 +15,6 @@ using kinemo::TPhysics;
 namespace {
 
 enum MouseButton : int32_t { BUTTON_LEFT = 1, BUTTON_RIGHT = 2 };
-
-// Every new line: no friction, group 2 (the sled's masses are in group 1, so they meet every
-// line), a quadtree of one cell, since the tree is rebuilt on every move while drawing.
-constexpr float kLineFriction = 0;
-constexpr int32_t kLineGroup = 2;
-constexpr int32_t kLineTreeLevel = 1;
-constexpr float kLineAlpha = 0.6f;
-
-// The pointer must be more than 10 world units from the last fixed point before the line being
-// drawn fixes another one there.
-constexpr float kMinPointSpacingSquared = 100;
 
 // What one Undo took from `line`: its last vertex (local coordinates), or the line itself when
 // it was removed whole.
@@ -47,11 +36,7 @@ void MouseDown(int32_t button, float x, float y) {
     if (playing) return;
     if (button == BUTTON_LEFT) {
         drawing = 1;
-        currentLine = kinemo::TZone::Create({wx, wy, wx, wy}, kinemo::TZone::LINE, kLineFriction, kLineGroup,
-                                            kLineTreeLevel);
-        currentLine->SetColor(lineRed, lineGreen, lineBlue);
-        currentLine->SetAlpha(kLineAlpha);
-        currentLine->SetBlend(kinemo::gfx::BLEND_ALPHA);
+        currentLine = CreateDrawnLine({wx, wy, wx, wy}, lineRed, lineGreen, lineBlue);
         lines.push_back(currentLine);
         ClearRedo();
         linesChanged = 1;
@@ -66,17 +51,11 @@ void MouseDown(int32_t button, float x, float y) {
 void MouseMove(float x, float y) {
     const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
     if (drawing && currentLine) {
-        currentLine->VertPosition(currentLine->VertCount() - 1, wx, wy);
         // The line now differs from what Undo recorded, so nothing can be given back any more.
         ClearRedo();
         linesChanged = 1;
-        const float dx = wx - lastX, dy = wy - lastY;
-        if (dx * dx + dy * dy > kMinPointSpacingSquared) {
-            currentLine->VertAddLast(wx, wy);
-            lastX = wx;
-            lastY = wy;
-            RenderScene();
-        }
+        // The moved end alone is drawn with the next frame.
+        if (FollowPointer(*currentLine, wx, wy, lastX, lastY)) RenderScene();
     }
     if (panning) {
         // The frame is drawn around the new centre, which puts the grabbed point (panX, panY)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/canvas_file.h"
+#include "game/drawn_line.h"
 #include "physics/kinemo.h"
 
 namespace {
@@ -101,19 +102,9 @@ std::vector<Point> PointerTrail(const std::vector<Point>& plan, Random& random) 
 kinemo::ZonePtr DrawLine(const std::vector<Point>& trail, Rgb colour) {
     const Point start = trail.front();
     kinemo::ZonePtr line =
-        kinemo::TZone::Create({start.x, start.y, start.x, start.y}, kinemo::TZone::LINE, 0, 2, 1);
-    line->SetColor(colour.r, colour.g, colour.b);
-    line->SetAlpha(0.6f);
-    line->SetBlend(3);
-    Point last = start;
-    for (size_t i = 1; i < trail.size(); ++i) {
-        const Point p = trail[i];
-        line->VertPosition(line->VertCount() - 1, p.x, p.y);
-        if ((p.x - last.x) * (p.x - last.x) + (p.y - last.y) * (p.y - last.y) > 100) {
-            line->VertAddLast(p.x, p.y);
-            last = p;
-        }
-    }
+        rundel::CreateDrawnLine({start.x, start.y, start.x, start.y}, colour.r, colour.g, colour.b);
+    float lastX = start.x, lastY = start.y;
+    for (size_t i = 1; i < trail.size(); ++i) rundel::FollowPointer(*line, trail[i].x, trail[i].y, lastX, lastY);
     return line;
 }
 

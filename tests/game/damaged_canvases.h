@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/canvas_file.h"
+#include "game/drawn_line.h"
 #include "physics/kinemo.h"
 
 namespace rundel::test {
@@ -27,11 +28,7 @@ inline int32_t ActiveZones() {
 /// A line as the game draws one, through the given points.
 inline kinemo::ZonePtr DrawnLine(std::vector<float> points, int32_t red = 0, int32_t green = 0,
                                  int32_t blue = 0) {
-    kinemo::ZonePtr line = kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, 0, 2, 1);
-    line->SetColor(red, green, blue);
-    line->SetAlpha(0.6f);
-    line->SetBlend(3);
-    return line;
+    return CreateDrawnLine(std::move(points), red, green, blue);
 }
 
 /// The bytes of a canvas holding the given lines.

@@ -14,6 +14,7 @@
 #include "game/toolbar_commands.h"
 #include "tests/game/damaged_canvases.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scripted_requesters.h"
 #include "tests/support/temp_dir.h"
 
 namespace rundel::test {
@@ -23,33 +24,6 @@ namespace fs = std::filesystem;
 using kinemo::testing::ReadFileBytes;
 using kinemo::testing::TempDir;
 using kinemo::testing::WriteFileBytes;
-
-/// Answers from the script and records what was asked.
-class ScriptedRequesters : public TRequesters {
-  public:
-    std::string openAnswer, saveAnswer;
-    int32_t saveChangesAnswer = ANSWER_CANCEL;
-
-    std::vector<std::string> asked;  // every request, as "kind|title|filter|initial path" or the question
-    std::vector<std::string> notes;
-
-    std::string RequestOpenFile(const std::string& title, const std::string& filter,
-                                const std::string& initialPath) override {
-        asked.push_back("open|" + title + "|" + filter + "|" + initialPath);
-        return openAnswer;
-    }
-    std::string RequestSaveFile(const std::string& title, const std::string& filter,
-                                const std::string& initialPath) override {
-        asked.push_back("save|" + title + "|" + filter + "|" + initialPath);
-        return saveAnswer;
-    }
-    int RequestColor(int32_t&, int32_t&, int32_t&) override { return 0; }
-    void Notify(const std::string& text) override { notes.push_back(text); }
-    int32_t AskSaveChanges(const std::string& name) override {
-        asked.push_back("Save changes to " + name + "?");
-        return saveChangesAnswer;
-    }
-};
 
 class FileCommands : public GameWindow {
   protected:

@@ -6,6 +6,7 @@
 #include "game/render_scene.h"
 #include "game/toolbar_commands.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scripted_requesters.h"
 
 namespace rundel::test {
 namespace {
@@ -195,30 +196,9 @@ TEST_F(LineEditing, RedoGivesBackWhatUndoTookInReverseUntilTheNextLineStarts) {
     EXPECT_EQ(lines, std::vector<ZonePtr>{first});
 }
 
-/// Answers the colour requester with a fixed colour, or cancels; remembers what it was offered.
-class ColourAnswer : public TRequesters {
-  public:
-    int32_t red = -1, green = -1, blue = -1;  ///< the answer; red -1 cancels
-    int32_t offeredRed = -1, offeredGreen = -1, offeredBlue = -1;
-
-    std::string RequestOpenFile(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    std::string RequestSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    int RequestColor(int32_t& r, int32_t& g, int32_t& b) override {
-        offeredRed = r, offeredGreen = g, offeredBlue = b;
-        if (red < 0) return 0;
-        r = red, g = green, b = blue;
-        return 1;
-    }
-    void Notify(const std::string&) override {}
-};
-
 TEST_F(LineEditing, AChosenColourAppliesToTheNextLineOnly) {
-    auto owned = std::make_unique<ColourAnswer>();
-    ColourAnswer& answer = *owned;
+    auto owned = std::make_unique<ScriptedRequesters>();
+    ScriptedRequesters& answer = *owned;
     shell->SetRequesters(std::move(owned));
     const ZonePtr before = DrawThrough({{0, 0}, {20, 0}});
 

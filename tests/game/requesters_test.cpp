@@ -4,6 +4,7 @@
 
 #include "game/qt/qt_requesters.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/scripted_requesters.h"
 
 namespace rundel::test {
 namespace {
@@ -21,25 +22,11 @@ TEST(QtFileFilter, TurnsDescriptionAndExtensionsIntoQtPatterns) {
     }
 }
 
-/// Answers every requester from a script instead of asking a person.
-class ScriptedRequesters : public TRequesters {
-  public:
-    std::string RequestOpenFile(const std::string&, const std::string&, const std::string&) override {
-        return "/tmp/chosen.rdc";
-    }
-    std::string RequestSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    int RequestColor(int32_t& red, int32_t& green, int32_t& blue) override {
-        red = 10, green = 20, blue = 30;
-        return 1;
-    }
-    void Notify(const std::string&) override {}
-    int32_t AskSaveChanges(const std::string&) override { return ANSWER_CANCEL; }
-};
-
 TEST_F(GameWindow, RequestersCanBeAnsweredWithoutDialogs) {
-    shell->SetRequesters(std::make_unique<ScriptedRequesters>());
+    auto script = std::make_unique<ScriptedRequesters>();
+    script->openAnswer = "/tmp/chosen.rdc";
+    script->red = 10, script->green = 20, script->blue = 30;
+    shell->SetRequesters(std::move(script));
     TRequesters& requesters = host->Requesters();
     EXPECT_EQ(requesters.RequestOpenFile("Select canvas to open", "Canvas:rdc", "/levels/"),
               "/tmp/chosen.rdc");

@@ -1,0 +1,45 @@
+#pragma once
+// Requesters answered from a script instead of by a person, recording what the game asked.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/requesters.h"
+
+namespace rundel::test {
+
+class ScriptedRequesters : public TRequesters {
+  public:
+    std::string openAnswer, saveAnswer;          ///< paths returned; "" cancels
+    int32_t red = -1, green = -1, blue = -1;     ///< the colour chosen; red -1 cancels
+    int32_t saveChangesAnswer = ANSWER_CANCEL;  ///< the answer to "Save changes to NAME?"
+
+    std::vector<std::string> asked;  ///< every file request as "kind|title|filter|initial path", or the question
+    std::vector<std::string> notes;  ///< every message shown
+    int32_t offeredRed = -1, offeredGreen = -1, offeredBlue = -1;  ///< the colour the requester started from
+
+    std::string RequestOpenFile(const std::string& title, const std::string& filter,
+                                const std::string& initialPath) override {
+        asked.push_back("open|" + title + "|" + filter + "|" + initialPath);
+        return openAnswer;
+    }
+    std::string RequestSaveFile(const std::string& title, const std::string& filter,
+                                const std::string& initialPath) override {
+        asked.push_back("save|" + title + "|" + filter + "|" + initialPath);
+        return saveAnswer;
+    }
+    int RequestColor(int32_t& r, int32_t& g, int32_t& b) override {
+        offeredRed = r, offeredGreen = g, offeredBlue = b;
+        if (red < 0) return 0;
+        r = red, g = green, b = blue;
+        return 1;
+    }
+    void Notify(const std::string& text) override { notes.push_back(text); }
+    int32_t AskSaveChanges(const std::string& name) override {
+        asked.push_back("Save changes to " + name + "?");
+        return saveChangesAnswer;
+    }
+};
+
+}  // namespace rundel::test
