@@ -9,7 +9,7 @@
 # What the build uses: the package configurations that find_package loaded (the *_DIR entries of
 # the CMake cache), the compilers, ninja and the programs the project finds (clang++, pkg-config),
 # the libraries the build links (cache entries and imported targets alike), the shared libraries
-# of the programs it built, and the tools the test run calls by name.
+# of the programs it built, and the tools the test run and the packaging call by name.
 set -euo pipefail
 
 setup=$1
@@ -78,7 +78,7 @@ for build in "$@"; do
 done
 
 missing_tools=()
-for tool in xvfb-run xauth Xvfb; do
+for tool in xvfb-run xauth Xvfb cpack dpkg-shlibdeps dpkg-deb file desktop-file-validate; do
   if path=$(command -v "$tool"); then add_file "$path"; else missing_tools+=("$tool"); fi
 done
 
@@ -133,7 +133,7 @@ for f in "${unowned[@]}"; do
   status=1
 done
 for tool in "${missing_tools[@]}"; do
-  echo "$tool is not installed; the tests call it"
+  echo "$tool is not installed; the tests or the packaging call it"
   status=1
 done
 if ((status == 0)); then
