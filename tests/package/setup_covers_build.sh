@@ -8,8 +8,9 @@
 #
 # What the build uses: the package configurations that find_package loaded (the *_DIR entries of
 # the CMake cache), the compilers, ninja and the programs the project finds (clang++, pkg-config),
-# the libraries the build links (cache entries and imported targets alike), the shared libraries
-# of the programs it built, and the tools the test run and the packaging call by name.
+# the libraries the build links (cache entries and imported targets alike), the files the compiler
+# driver adds to a link, the shared libraries of the programs it built, and the tools the test run
+# and the packaging call by name.
 set -euo pipefail
 
 setup=$1
@@ -70,6 +71,18 @@ for build in "$@"; do
       add_file "$path"
     fi
   done < <(grep -E '^[A-Za-z0-9_]+:FILEPATH=/' "$cache")
+
+  # The compiler driver adds files of its own to every link, clang's sanitizer and fuzzer runtimes
+  # among them, which no build file names: ask it what it adds with the tree's sanitizer flags.
+  # (A compiler given on the command line is a STRING entry, so the loop above may miss it.)
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  if [ -n "$compiler" ]; then
+    add_file "$compiler"
+    mapfile -t sanitize < <(grep -ohE -- '-fsanitize=[a-z,_-]+' "$build/build.ninja" | sort -u)
+    while IFS= read -r path; do
+      if [ -f "$path" ]; then add_file "$path"; fi
+    done < <("$compiler" "${sanitize[@]}" -### -x c++ /dev/null -o /dev/null 2>&1 | tr ' "' '\n\n' | grep '^/')
+  fi
 
   for program in "$build"/bin/*; do
     [[ -f $program && -x $program ]] || continue
