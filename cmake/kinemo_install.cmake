@@ -1,0 +1,55 @@
+# The library as a package for other projects: `cmake --install` puts the headers, the two static
+# libraries, a CMake package (kinemoConfig.cmake with its version file) and kinemo.pc under the
+# prefix. A consumer writes find_package(kinemo 0.1 REQUIRED) and links kinemo::kinemo.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# Headers keep their paths below include/kinemo, so that "physics/kinemo.h" still finds
+# "physics/core/..." and "platform/...".
+set(KINEMO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kinemo)
+set(KINEMO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kinemo)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/physics ${PROJECT_SOURCE_DIR}/platform
+        DESTINATION ${KINEMO_INSTALL_INCLUDEDIR} COMPONENT kinemo
+        FILES_MATCHING PATTERN "*.h")
+
+target_include_directories(kinemo_platform INTERFACE $<INSTALL_INTERFACE:${KINEMO_INSTALL_INCLUDEDIR}>)
+target_compile_features(kinemo_platform INTERFACE cxx_std_20)
+set_target_properties(kinemo_platform PROPERTIES EXPORT_NAME platform)
+
+# A sanitized build leaves calls into the sanitizer runtimes in the archives, so whoever links
+# them needs the runtimes too.
+set(KINEMO_SANITIZER_LINK_FLAGS "")
+if(KINEMO_SANITIZE)
+  set(KINEMO_SANITIZER_LINK_FLAGS -fsanitize=address,undefined)
+  target_link_options(kinemo_platform INTERFACE $<INSTALL_INTERFACE:${KINEMO_SANITIZER_LINK_FLAGS}>)
+endif()
+
+install(TARGETS kinemo kinemo_platform EXPORT kinemoTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo)
+install(EXPORT kinemoTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kinemoConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/package/kinemoConfig.cmake
+                              INSTALL_DESTINATION ${KINEMO_INSTALL_CMAKEDIR})
+# Before 1.0 a new minor version may change the interface, so 0.1 accepts 0.1.x only; from 1.0 on
+# the major version decides.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(kinemo_compatibility SameMinorVersion)
+else()
+  set(kinemo_compatibility SameMajorVersion)
+endif()
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/kinemoConfigVersion.cmake
+                                 COMPATIBILITY ${kinemo_compatibility})
+install(FILES ${PROJECT_BINARY_DIR}/package/kinemoConfig.cmake
+              ${PROJECT_BINARY_DIR}/package/kinemoConfigVersion.cmake
+        DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
+
+# pkg-config finds everything relative to the .pc file, so the install prefix can move.
+file(RELATIVE_PATH KINEMO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" KINEMO_PC_TO_PREFIX ${KINEMO_PC_TO_PREFIX})
+list(JOIN KINEMO_SANITIZER_LINK_FLAGS " " KINEMO_PC_LINK_FLAGS)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo.pc.in ${PROJECT_BINARY_DIR}/package/kinemo.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/kinemo.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT kinemo)
