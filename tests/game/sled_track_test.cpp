@@ -27,10 +27,14 @@ kinemo::ObjectPtr RecordEvent(int, const kinemo::ObjectPtr& data, const kinemo::
     return data;
 }
 
+int32_t ActiveLinks() {
+    return kinemo::constraintRegistry.highWater - kinemo::constraintRegistry.freeCount;
+}
+
 struct Ride {
     std::vector<uint32_t> trace;
     float endX = 0;
-    int32_t links = 0;
+    int32_t linksAtStart = 0, links = 0;
 };
 
 Ride RideTheTrack(int32_t broadPhase) {
@@ -39,6 +43,7 @@ Ride RideTheTrack(int32_t broadPhase) {
     CreateGameWorld();
     const auto track = kinemo::scenes::DrawnTrack(400, 12);
     lines.assign(track.begin(), track.end());
+    ride.linksAtStart = ActiveLinks();
     trace = &ride.trace;
     kinemo::AddHook(kinemo::colHookId, &RecordEvent, nullptr, 1);
     for (int n = 0; n < 3000; ++n) {
@@ -53,7 +58,7 @@ Ride RideTheTrack(int32_t broadPhase) {
     kinemo::RemoveHook(kinemo::colHookId, &RecordEvent);
     trace = nullptr;
     ride.endX = sled->GetX();
-    ride.links = kinemo::constraintRegistry.highWater - kinemo::constraintRegistry.freeCount;
+    ride.links = ActiveLinks();
     ResetGameState();
     kinemo::TPhysics::Free();
     kinemo::zoneBroadPhase.enabled = 1;
@@ -64,8 +69,9 @@ TEST(SledOnTrack, BroadPhaseRidesExactlyAsAskingEveryLine) {
     StartUp();
     const Ride plain = RideTheTrack(0);
     const Ride broad = RideTheTrack(1);
-    // The ride is a real one: the sled travels far along the track.
+    // The ride is a real one: the sled travels far along the track, and the rider comes loose.
     EXPECT_GT(plain.endX, 2000);
+    EXPECT_LT(plain.links, plain.linksAtStart);
     EXPECT_EQ(plain.endX, broad.endX);
     EXPECT_EQ(plain.links, broad.links);
     EXPECT_TRUE(plain.trace == broad.trace);
