@@ -8,6 +8,7 @@
 
 #include "game/qt/canvas_widget.h"
 #include "game/render_scene.h"
+#include "game/sled.h"
 #include "tests/game/game_fixture.h"
 
 namespace rundel::test {
@@ -79,6 +80,24 @@ bool FlatLogoArea(const QImage& logo, int i, int j) {
     return true;
 }
 
+/// The screen rectangle the sled and rider can cover: the box of its masses (with their radii),
+/// widened by the overhang of its pictures, at the view's zoom around the world origin (ox, oy).
+QRect SledArea(float ox, float oy, float zoom) {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    const kinemo::AdvBodyPtr& body = sled->ab;
+    for (int32_t i = 0; i <= body->MassMaxIndex(); ++i) {
+        if (!body->MassExists(i)) continue;
+        const float x = body->MassGetX(i), y = body->MassGetY(i), r = body->MassGetRadius(i);
+        minX = std::min(minX, x - r), maxX = std::max(maxX, x + r);
+        minY = std::min(minY, y - r), maxY = std::max(maxY, y + r);
+    }
+    const float overhang = 80;
+    return QRect(QPoint(static_cast<int>(std::floor(ox + (minX - overhang) * zoom)),
+                        static_cast<int>(std::floor(oy + (minY - overhang) * zoom))),
+                 QPoint(static_cast<int>(std::ceil(ox + (maxX + overhang) * zoom)),
+                        static_cast<int>(std::ceil(oy + (maxY + overhang) * zoom))));
+}
+
 struct View {
     const char* name;
     float camX, camY;
@@ -116,11 +135,12 @@ TEST_P(Screenshot, PaperIsFixedToTheWorldAndTheLogoSitsBottomRight) {
     // Where the view puts the world origin, worked out from the canvas size alone.
     const float ox = w * 0.5f - view.camX * view.zoom, oy = h * 0.5f - view.camY * view.zoom;
     const QRect logoRect(w - 90, h - 70, 80, 60);
+    const QRect sledRect = SledArea(ox, oy, view.zoom);
 
     int paperChecked = 0, paperWrong = 0;
     for (int y = 1; y < h; y += 7)
         for (int x = 2; x < w; x += 9) {
-            if (logoRect.adjusted(-2, -2, 2, 2).contains(x, y)) continue;
+            if (logoRect.adjusted(-2, -2, 2, 2).contains(x, y) || sledRect.contains(x, y)) continue;
             const Rgb seen = PixelAt(shot, x, y);
             const auto candidates = PaperAt(tile, ox, oy, x, y);
             const bool match = std::any_of(candidates.begin(), candidates.end(),
