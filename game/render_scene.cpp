@@ -1,15 +1,50 @@
 #include "game/render_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
+#include "physics/zones/zone_bounds.h"
 #include "platform/draw.h"
 
 namespace rundel {
 
 namespace gfx = kinemo::gfx;
 using kinemo::TPhysics;
+
+void DrawLines() {
+    const TPhysics* world = kinemo::currentWorld.get();
+    // Lines are as wide as the current line width in pixels at any zoom; a pixel more on each
+    // side covers the last pixel and the rounding of the view transform.
+    const float margin = world ? (gfx::GetLineWidth() + 2) / world->drawScale : NAN;
+    const bool cull = std::isfinite(margin) && margin > 0;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (cull) {
+        // The box around the view's four corners in world units holds the view at any rotation.
+        const float w = static_cast<float>(gfx::GraphicsWidth()),
+                    h = static_cast<float>(gfx::GraphicsHeight());
+        const float xs[4] = {TPhysics::SimX(0, 0), TPhysics::SimX(w, 0), TPhysics::SimX(0, h),
+                             TPhysics::SimX(w, h)};
+        const float ys[4] = {TPhysics::SimY(0, 0), TPhysics::SimY(w, 0), TPhysics::SimY(0, h),
+                             TPhysics::SimY(w, h)};
+        minX = *std::min_element(xs, xs + 4);
+        maxX = *std::max_element(xs, xs + 4);
+        minY = *std::min_element(ys, ys + 4);
+        maxY = *std::max_element(ys, ys + 4);
+    }
+    for (const kinemo::ZonePtr& line : lines) {
+        if (!line) continue;
+        kinemo::TBox box;
+        // A line that draws nothing or lies wholly outside the view costs no drawing at all.
+        if (cull && (!kinemo::ZoneDrawnBounds(*line, margin, box) || box.maxX < minX || box.minX > maxX ||
+                     box.maxY < minY || box.minY > maxY))
+            continue;
+        line->Draw();
+    }
+}
 
 void RenderScene() {
     if (!host || !host->MakeCanvasCurrent(canvas)) return;
@@ -30,8 +65,7 @@ void RenderScene() {
 
     gfx::SetColor(255, 255, 255);
     gfx::SetLineWidth(4 * zoom);
-    for (const kinemo::ZonePtr& line : lines)
-        if (line) line->Draw();
+    DrawLines();
 
     if (sled) sled->Draw();
 

@@ -7,4 +7,9 @@ namespace rundel {
 /// graphics context.
 void RenderScene();
 
+/// Draws every line of `lines` in list order through the current view, skipping those whose
+/// drawn box (the current line width and any image included) lies wholly outside the graphics
+/// context. The frame looks the same as drawing them all.
+void DrawLines();
+
 }  // namespace rundel

@@ -6,6 +6,7 @@
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
+#include "physics/zones/zone_broad_phase.h"
 #include "physics/bodies/advbody.h"
 #include "platform/draw.h"
 
@@ -21,6 +22,7 @@ TPhysics::TPhysics() {
     massRegistry.Reset(kRegistryCapacity);
     constraintRegistry.Reset(kRegistryCapacity);
     zoneRegistry.Reset(kRegistryCapacity);
+    zoneBroadPhase.Clear();
     bodyRegistry.Reset(kRegistryCapacity);
     shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
 }
@@ -66,6 +68,7 @@ int TPhysics::Free() {
     constraintRegistry.Reset(0);
     massRegistry.Reset(0);
     zoneRegistry.Reset(0);
+    zoneBroadPhase.Clear();
     currentWorld.reset();
     return 0;
 }

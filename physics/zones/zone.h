@@ -3,6 +3,9 @@
 // coordinates) and after scale and rotation (relative to its position). The position is added
 // only when the zone is collided with or drawn, so moving a zone costs nothing, while rotating,
 // scaling or editing vertices recomputes the transformed vertices and rebuilds the quadtree.
+// The step finds the zones near each mass from boxes that these operations keep up to date: code
+// that writes `offsetX`, `offsetY`, `area` or `style` of an active zone directly must follow
+// with Position (for the offsets) or CalcQuadTree (for vertices and style) before the next step.
 
 #include <cstdint>
 #include <memory>

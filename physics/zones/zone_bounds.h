@@ -1,0 +1,23 @@
+#pragma once
+// World-space boxes around zones: what the step's broad phase files a zone under, and what
+// drawing code tests against the view to skip zones that cannot show.
+
+#include "physics/zones/zone.h"
+
+namespace kinemo {
+
+/// An axis-aligned box in world units.
+struct TBox {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+/// Box around the zone's vertices in world coordinates, each one computed as the exact test and
+/// the drawing compute it (position + transformed vertex). Returns 0 for a zone without vertices.
+int ZoneVertexBounds(const TZone& zone, TBox& box);
+
+/// Box around everything TZone::Draw can put on the screen: the vertices widened by `margin`
+/// world units (half the line width and more), or, for a zone with an image, a square around the
+/// zone's position that holds the image at any rotation. Returns 0 when nothing is drawn.
+int ZoneDrawnBounds(const TZone& zone, float margin, TBox& box);
+
+}  // namespace kinemo

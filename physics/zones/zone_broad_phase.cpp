@@ -1,0 +1,208 @@
+#include "physics/zones/zone_broad_phase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/core/registry.h"
+#include "physics/zones/zone.h"
+#include "physics/zones/zone_bounds.h"
+
+namespace kinemo {
+
+ZoneBroadPhase zoneBroadPhase;
+
+namespace {
+
+// Beyond this magnitude the exact test's squared distances could overflow to its "no edge
+// found" value, so positions, radii and boxes this large are left to the plain loop.
+constexpr double kModerate = 1125899906842624.0;  // 2^50
+// The exact test rounds its nearest point and distance by a few float ulps (2^-24 relative) of
+// the coordinates involved; widening by 2^-16 of them keeps its result inside the boxes.
+constexpr double kSlack = 1.0 / 65536.0;
+constexpr double kTiny = 1e-30;
+// Below this many zone slots left to visit, asking each zone costs less than asking the tree.
+constexpr int32_t kFewZones = 8;
+constexpr int32_t kLeafSize = 4;
+
+bool Moderate(double v) {
+    return std::fabs(v) <= kModerate;  // false for NaN and infinities too
+}
+
+}  // namespace
+
+void ZoneBroadPhase::Touch(int32_t slot) {
+    if (slot < 0) return;
+    ++generation;
+    if (static_cast<size_t>(slot) >= entries.size()) entries.resize(static_cast<size_t>(slot) + 1);
+    Entry& e = entries[static_cast<size_t>(slot)];
+    if (e.dirty) return;
+    e.dirty = true;
+    dirty.push_back(slot);
+}
+
+void ZoneBroadPhase::Clear() {
+    ++generation;
+    entries.clear();
+    dirty.clear();
+    loose.clear();
+    everywhere.clear();
+    nodes.clear();
+    treeSlots.clear();
+    treeBoxes = 0;
+}
+
+void ZoneBroadPhase::Classify(int32_t slot, Entry& e) {
+    e.kind = NONE;
+    const TZone* zone = zoneRegistry.At(slot);
+    if (!zone) return;
+    const int32_t style = zone->style;
+    if (style == TZone::HOLE) {
+        e.kind = EVERYWHERE;
+        return;
+    }
+    if (style != TZone::LINE && style != TZone::LOOP && style != TZone::FILL) return;
+    TBox box;
+    if (!ZoneVertexBounds(*zone, box)) return;
+    if (!Moderate(box.minX) || !Moderate(box.minY) || !Moderate(box.maxX) || !Moderate(box.maxY)) {
+        e.kind = EVERYWHERE;
+        return;
+    }
+    const double reach =
+        std::max({std::fabs(static_cast<double>(box.minX)), std::fabs(static_cast<double>(box.maxX)),
+                  std::fabs(static_cast<double>(box.minY)), std::fabs(static_cast<double>(box.maxY))});
+    const double pad = reach * kSlack + kTiny;
+    e.minX = box.minX - pad;
+    e.minY = box.minY - pad;
+    e.maxX = box.maxX + pad;
+    e.maxY = box.maxY + pad;
+    e.kind = BOX;
+}
+
+void ZoneBroadPhase::Compact(std::vector<int32_t>& list, std::vector<Entry>& entries, Kind kind,
+                             bool Entry::*member) {
+    size_t kept = 0;
+    for (int32_t slot : list) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (e.kind == kind) {
+            list[kept++] = slot;
+        } else {
+            e.*member = false;
+        }
+    }
+    list.resize(kept);
+}
+
+void ZoneBroadPhase::Refresh() {
+    for (int32_t slot : dirty) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        e.dirty = false;
+        Classify(slot, e);
+        // Whatever the tree holds for this slot is out of date from now on.
+        e.inTree = false;
+        if (e.kind == BOX && !e.inLoose) {
+            e.inLoose = true;
+            loose.push_back(slot);
+        } else if (e.kind == EVERYWHERE && !e.inEverywhere) {
+            e.inEverywhere = true;
+            everywhere.push_back(slot);
+        }
+    }
+    dirty.clear();
+    Compact(loose, entries, BOX, &Entry::inLoose);
+    Compact(everywhere, entries, EVERYWHERE, &Entry::inEverywhere);
+    // Loose boxes are tested one by one; once they are many, filing them all anew pays.
+    if (loose.size() > 32 + static_cast<size_t>(treeBoxes) / 8) Rebuild();
+}
+
+void ZoneBroadPhase::Rebuild() {
+    treeSlots.clear();
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        Entry& e = entries[slot];
+        e.inLoose = false;
+        e.inTree = e.kind == BOX;
+        if (e.inTree) treeSlots.push_back(static_cast<int32_t>(slot));
+    }
+    loose.clear();
+    treeBoxes = static_cast<int32_t>(treeSlots.size());
+    nodes.clear();
+    if (treeBoxes == 0) return;
+    nodes.resize(1);
+    BuildNode(0, 0, treeBoxes);
+}
+
+void ZoneBroadPhase::BuildNode(int32_t index, int32_t begin, int32_t end) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int32_t k = begin; k < end; ++k) {
+        const Entry& e = entries[static_cast<size_t>(treeSlots[static_cast<size_t>(k)])];
+        minX = std::min(minX, e.minX);
+        minY = std::min(minY, e.minY);
+        maxX = std::max(maxX, e.maxX);
+        maxY = std::max(maxY, e.maxY);
+    }
+    nodes[static_cast<size_t>(index)] = {minX, minY, maxX, maxY, begin, end - begin};
+    if (end - begin <= kLeafSize) return;
+
+    // Split at the median of the box centres along the longer side; the halves' sizes differ by
+    // one at most, so the depth stays near log2 of the number of boxes.
+    const bool alongX = maxX - minX >= maxY - minY;
+    const auto centre = [this, alongX](int32_t slot) {
+        const Entry& e = entries[static_cast<size_t>(slot)];
+        return alongX ? e.minX + e.maxX : e.minY + e.maxY;
+    };
+    const int32_t mid = begin + (end - begin) / 2;
+    std::nth_element(treeSlots.begin() + begin, treeSlots.begin() + mid, treeSlots.begin() + end,
+                     [&centre](int32_t a, int32_t b) { return centre(a) < centre(b); });
+    const int32_t first = static_cast<int32_t>(nodes.size());
+    nodes.resize(nodes.size() + 2);
+    nodes[static_cast<size_t>(index)].first = first;
+    nodes[static_cast<size_t>(index)].count = 0;
+    BuildNode(first, begin, mid);
+    BuildNode(first + 1, mid, end);
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t from, int32_t limit) {
+    if (!dirty.empty()) Refresh();
+    ++generation;  // the list handed out before this one is overwritten
+    const double px = mass.posX, py = mass.posY, r = mass.radius;
+    if (limit - from <= kFewZones) return nullptr;
+    if (!Moderate(px) || !Moderate(py) || !Moderate(r)) return nullptr;
+    const double reach = std::max(r, 0.0) * (1 + kSlack) + (std::fabs(px) + std::fabs(py)) * kSlack + kTiny;
+    const double minX = px - reach, maxX = px + reach, minY = py - reach, maxY = py + reach;
+    const auto meets = [&](const auto& b) {
+        return b.minX <= maxX && b.maxX >= minX && b.minY <= maxY && b.maxY >= minY;
+    };
+    const auto wanted = [from, limit](int32_t slot) { return slot >= from && slot < limit; };
+
+    found.clear();
+    if (!nodes.empty()) {
+        int32_t stack[64];
+        int32_t depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes[static_cast<size_t>(stack[--depth])];
+            if (!meets(node)) continue;
+            if (node.count == 0) {
+                stack[depth++] = node.first;
+                stack[depth++] = node.first + 1;
+                continue;
+            }
+            for (int32_t k = node.first; k < node.first + node.count; ++k) {
+                const int32_t slot = treeSlots[static_cast<size_t>(k)];
+                const Entry& e = entries[static_cast<size_t>(slot)];
+                if (e.inTree && wanted(slot) && meets(e)) found.push_back(slot);
+            }
+        }
+    }
+    for (int32_t slot : loose)
+        if (wanted(slot) && meets(entries[static_cast<size_t>(slot)])) found.push_back(slot);
+    for (int32_t slot : everywhere)
+        if (wanted(slot)) found.push_back(slot);
+    std::sort(found.begin(), found.end());
+    return &found;
+}
+
+void ZoneChanged(const TZone& zone) {
+    if (zone.aIndex >= 0) zoneBroadPhase.Touch(zone.aIndex);
+}
+
+}  // namespace kinemo

@@ -1,0 +1,78 @@
+#pragma once
+// The step's broad phase over zones: which active zones a mass could be touched by, found from
+// boxes around the zones instead of by asking every zone. Library-internal; not part of the
+// public interface.
+//
+// A zone can act on a mass only when TZone::Collide finds a depth above 0. For LINE, LOOP and
+// FILL that needs the centre within the radius of the boundary or (FILL) inside the polygon,
+// hence inside the vertices' box widened by the radius; a HOLE acts on any mass outside it, so
+// it is a candidate everywhere; other styles never act. The boxes are widened a little further
+// so that the rounding of the exact test cannot reach past them. Everything that can change a
+// zone's box (vertices, placement, style, registration) reports the zone's slot through
+// ZoneChanged; the boxes are brought up to date lazily, at the next query.
+
+#include <cstdint>
+#include <vector>
+
+#include "physics/core/mass.h"
+
+namespace kinemo {
+
+class TZone;
+
+class ZoneBroadPhase {
+  public:
+    /// Whether the step uses the broad phase (1) or asks every zone in slot order (0). Both give
+    /// the same results; the switch is for tests and benchmarks.
+    int32_t enabled = 1;
+
+    /// The zone in `slot` changed its box, arrived or left.
+    void Touch(int32_t slot);
+    /// Forgets every zone: the registry was emptied.
+    void Clear();
+    /// The zone slots in [from, limit) whose zones could act on the mass at its current position
+    /// and radius, in ascending order; a superset of those that will. None when every slot is to
+    /// be asked: for a handful of slots, and for a mass whose position or radius is not finite
+    /// and moderate. The list lives until the next query.
+    const std::vector<int32_t>* Query(const TMass& mass, int32_t from, int32_t limit);
+    /// Changes whenever a query could answer differently for the same mass: zones changed, or a
+    /// query overwrote the last list.
+    uint64_t Generation() const { return generation; }
+
+  private:
+    enum Kind : uint8_t { NONE, BOX, EVERYWHERE };
+    struct Entry {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        Kind kind = NONE;
+        bool dirty = false, inTree = false, inLoose = false, inEverywhere = false;
+    };
+    struct Node {
+        double minX, minY, maxX, maxY;
+        int32_t first, count;  ///< leaf: its slots in treeSlots; inner (count 0): children first, first + 1
+    };
+
+    void Refresh();
+    void Classify(int32_t slot, Entry& e);
+    void Rebuild();
+    void BuildNode(int32_t index, int32_t begin, int32_t end);
+    static void Compact(std::vector<int32_t>& list, std::vector<Entry>& entries, Kind kind,
+                        bool Entry::*member);
+
+    std::vector<Entry> entries;  ///< by zone slot
+    std::vector<int32_t> dirty;  ///< slots touched since the last query
+    std::vector<int32_t> loose;  ///< slots with a box not (or no longer correctly) in the tree
+    std::vector<int32_t> everywhere;
+    std::vector<Node> nodes;  ///< the tree over the boxes as of the last rebuild; root at 0
+    std::vector<int32_t> treeSlots;
+    int32_t treeBoxes = 0;
+    std::vector<int32_t> found;
+    uint64_t generation = 0;
+};
+
+/// The broad phase of zoneRegistry.
+extern ZoneBroadPhase zoneBroadPhase;
+
+/// Reports a change of the zone's box (vertices, position, style) while it is registered.
+void ZoneChanged(const TZone& zone);
+
+}  // namespace kinemo
