@@ -11,10 +11,12 @@
 #include <string>
 
 #include "media/tools/raster.h"
+#include "media/tools/sled_palette.h"
 #include "platform/image.h"
 
 using media::Canvas;
 using media::Rgb;
+using namespace media::sled_palette;
 using media::Shape;
 
 namespace {
@@ -26,19 +28,6 @@ const Rgb kPaper{248, 243, 230};
 const Rgb kPaperEdge{196, 184, 160};
 const Rgb kShadow{60, 48, 30};
 const Rgb kInk{38, 52, 74};
-const Rgb kSledRed{205, 38, 42};
-const Rgb kSledDark{118, 18, 24};
-const Rgb kSledLight{240, 104, 92};
-const Rgb kSkin{246, 205, 168};
-const Rgb kSkinEdge{120, 78, 52};
-const Rgb kJacket{44, 104, 210};
-const Rgb kJacketDark{22, 50, 120};
-const Rgb kTrousers{52, 62, 104};
-const Rgb kTrousersDark{26, 30, 58};
-const Rgb kHat{236, 186, 36};
-const Rgb kHatDark{150, 104, 16};
-const Rgb kBoot{112, 72, 42};
-const Rgb kBootDark{58, 34, 18};
 
 /// The shape drawn in its own frame, turned by `angle` (radians, from +x towards +y) and moved so
 /// that its origin lands on (x, y). Turning keeps distances, so the result is still exact.

@@ -12,31 +12,18 @@
 #include <vector>
 
 #include "media/tools/raster.h"
+#include "media/tools/sled_palette.h"
 #include "physics/kinemo.h"
 #include "platform/safe_file.h"
 
 using media::Canvas;
 using media::Rgb;
+using namespace media::sled_palette;
 
 namespace {
 
 // --- the pictures ------------------------------------------------------------------------------
 
-const Rgb kSledRed{205, 38, 42};
-const Rgb kSledDark{118, 18, 24};
-const Rgb kSledLight{240, 104, 92};
-const Rgb kSkin{246, 205, 168};
-const Rgb kSkinEdge{120, 78, 52};
-const Rgb kJacket{44, 104, 210};
-const Rgb kJacketDark{22, 50, 120};
-const Rgb kJacketLight{104, 160, 240};
-const Rgb kTrousers{52, 62, 104};
-const Rgb kTrousersDark{26, 30, 58};
-const Rgb kHat{236, 186, 36};
-const Rgb kHatDark{150, 104, 16};
-const Rgb kBoot{112, 72, 42};
-const Rgb kBootDark{58, 34, 18};
-const Rgb kEye{30, 30, 40};
 
 // 128 x 64, handle (100, 32): the handle sits on mass 2, so the sled's masses 3, 1, 0 and 2 lie
 // at x 28, 56, 72 and 100, and the ground their discs stand on is at y 56.

@@ -7,6 +7,7 @@
 
 #include "physics/core/library.h"
 #include "physics/core/registry.h"
+#include "physics/zones/zone_bounds.h"
 #include "physics/zones/zone_broad_phase.h"
 
 namespace kinemo {
@@ -300,19 +301,13 @@ int TZone::CalcQuadTree(int32_t level) {
     qtLevel = level;
     // Every change of the vertices ends here (and so do rotation and scale).
     ZoneChanged(*this);
-    if (area.size() < 2) {
+    TBox box;
+    if (!AreaBounds(area, box)) {
         quadTree = nullptr;
         return 0;
     }
-    float minX = area[0], maxX = area[0], minY = area[1], maxY = area[1];
-    for (size_t k = 2; k + 1 < area.size(); k += 2) {
-        minX = std::min(minX, area[k]);
-        maxX = std::max(maxX, area[k]);
-        minY = std::min(minY, area[k + 1]);
-        maxY = std::max(maxY, area[k + 1]);
-    }
-    quadTree =
-        TQuadTree::Create(area, style, minX - 1, minY - 1, (maxX - minX) + 2, (maxY - minY) + 2, level);
+    quadTree = TQuadTree::Create(area, style, box.minX - 1, box.minY - 1, (box.maxX - box.minX) + 2,
+                                 (box.maxY - box.minY) + 2, level);
     return 0;
 }
 

@@ -5,18 +5,24 @@
 
 namespace kinemo {
 
-int ZoneVertexBounds(const TZone& zone, TBox& box) {
-    const std::vector<float>& a = zone.area;
+int AreaBounds(const std::vector<float>& a, TBox& box) {
     if (a.size() < 2) return 0;
-    // Rounding is monotonic, so offset + min(area) bounds offset + area[k] for every k exactly.
-    float minX = a[0], maxX = a[0], minY = a[1], maxY = a[1];
+    box = {a[0], a[1], a[0], a[1]};
     for (size_t k = 2; k + 1 < a.size(); k += 2) {
-        minX = std::min(minX, a[k]);
-        maxX = std::max(maxX, a[k]);
-        minY = std::min(minY, a[k + 1]);
-        maxY = std::max(maxY, a[k + 1]);
+        box.minX = std::min(box.minX, a[k]);
+        box.maxX = std::max(box.maxX, a[k]);
+        box.minY = std::min(box.minY, a[k + 1]);
+        box.maxY = std::max(box.maxY, a[k + 1]);
     }
-    box = {zone.offsetX + minX, zone.offsetY + minY, zone.offsetX + maxX, zone.offsetY + maxY};
+    return 1;
+}
+
+int ZoneVertexBounds(const TZone& zone, TBox& box) {
+    TBox local;
+    if (!AreaBounds(zone.area, local)) return 0;
+    // Rounding is monotonic, so offset + min(area) bounds offset + area[k] for every k exactly.
+    box = {zone.offsetX + local.minX, zone.offsetY + local.minY, zone.offsetX + local.maxX,
+           zone.offsetY + local.maxY};
     return 1;
 }
 

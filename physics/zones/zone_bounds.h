@@ -11,6 +11,9 @@ struct TBox {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
+/// Box around vertex pairs (x0, y0, x1, y1, ...). Returns 0 when there is no whole pair.
+int AreaBounds(const std::vector<float>& area, TBox& box);
+
 /// Box around the zone's vertices in world coordinates, each one computed as the exact test and
 /// the drawing compute it (position + transformed vertex). Returns 0 for a zone without vertices.
 int ZoneVertexBounds(const TZone& zone, TBox& box);
