@@ -126,9 +126,12 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
         if (cx < 0 || cx >= size) continue;
         for (int32_t cy = m.gridy - 1; cy <= m.gridy + 1; ++cy) {
             if (cy < 0 || cy >= size) continue;
-            // A mass taken out of its cell by a hook ends this cell's walk (its link is cleared).
-            for (TMass* o = w.Cell(cx, cy).head; o; o = o->gridNext) {
+            // The next mass is taken before the contact: a hook run by it may take o out of its
+            // cell (which clears o's link), and the walk must still go on to the masses after it.
+            for (TMass* o = w.Cell(cx, cy).head; o;) {
+                TMass* const next = o->gridNext;
                 if (o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
+                o = next;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "physics/kinemo.h"
 #include "tests/support/approx.h"
@@ -144,6 +145,40 @@ TEST_F(StepTest, HookMayRemoveConstraintsAndMassesDuringAStep) {
     EXPECT_EQ(cutList, nullptr);
     EXPECT_EQ(constraintRegistry.highWater, 0);
     EXPECT_EQ(massRegistry.highWater, 0);
+}
+
+// Contacts seen from the side of `walker`, and the mass to take out of the world when met.
+struct GridWalkProbe {
+    TMass* walker = nullptr;
+    MassPtr dropOnContact;
+    std::vector<TMass*> met;
+} probe;
+
+ObjectPtr DropTheMassJustMet(int, const ObjectPtr& data, const ObjectPtr&) {
+    auto* event = dynamic_cast<TColEvent*>(data.get());
+    if (!event || event->GetID() != TColEvent::MASS_MASS || event->GetMass1().get() != probe.walker) return data;
+    const MassPtr partner = event->GetMass2();
+    probe.met.push_back(partner.get());
+    if (partner == probe.dropOnContact) partner->SubRef();
+    return data;
+}
+
+TEST_F(StepTest, AHookThatTakesOutTheMassJustMetDoesNotEndTheCellsWalk) {
+    TPhysics::SetGridSize(8);
+    TPhysics::UseShiftedGrid(1);
+    TPhysics::SetIterations(1);
+    TPhysics::SetGravity(0, 0);
+    // Three overlapping masses in one cell, filed in slot order: the first meets the other two.
+    auto walker = Active(100, 100, 5, 1);
+    auto dropped = Active(104, 100, 5, 2);
+    auto after = Active(100, 104, 5, 3);
+    probe = {walker.get(), dropped, {}};
+    AddHook(colHookId, &DropTheMassJustMet);
+    TPhysics::Update();
+    RemoveHook(colHookId, &DropTheMassJustMet);
+    EXPECT_EQ(probe.met, (std::vector<TMass*>{dropped.get(), after.get()}));
+    EXPECT_EQ(dropped->aIndex, -1);
+    probe = {};
 }
 
 ObjectPtr RetireWorld(int, const ObjectPtr& data, const ObjectPtr&) {
