@@ -71,8 +71,11 @@ void WriteRecord(const TZone& zone, TStream& out, bool embed) {
 // Reads one record; `imagePath` names the separate image file, or is null for a stream source.
 std::shared_ptr<TZone> ReadRecord(TStream& stream, const std::string* imagePath) {
     TRecordReader in(stream);
-    if (in.String(4) != "ZONE") return nullptr;
-    in.Byte();  // format byte, not looked at
+    // The format byte is read (and not looked at) before the name is judged, so a refused record
+    // leaves a shared stream five bytes further on, like every other reader of the format.
+    const bool isZone = in.String(4) == "ZONE";
+    in.Byte();
+    if (!isZone) return nullptr;
 
     auto zone = std::make_shared<TZone>();
     zone->name = in.Line();

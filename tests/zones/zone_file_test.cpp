@@ -326,6 +326,14 @@ TEST_F(ZoneFiles, ForeignAndDamagedRecordsLoadAsNone) {
     }
     EXPECT_EQ(ActiveZones(), active) << "nothing half-read is activated";
 
+    // A record that is not a zone is refused after its name and format byte: a shared stream
+    // stands five bytes on, wherever the first four bytes came from.
+    auto foreign = good;
+    foreign[3] = 'X';
+    auto stream = std::make_shared<TMemoryStream>(foreign);
+    EXPECT_FALSE(TZone::Load(stream));
+    EXPECT_EQ(stream->Pos(), 5);
+
     // Another byte in place of 112 loads normally.
     auto other = good;
     other[4] = 7;
