@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "physics/core/library.h"
 #include "physics/core/pair_table.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
@@ -11,6 +12,15 @@ namespace kinemo {
 
 int32_t colHookId = 0;
 int32_t eventMode = TColEvent::MODE_UPDATE;
+
+namespace {
+
+// Whoever uses collision events links this file, so the library starts as the program loads:
+// a hook added or a mode set before the first world is kept. Only the plain counter of the hook
+// registry is touched here, which is set before any code runs.
+[[maybe_unused]] const int startedAtLoad = (KinemoStartup(), 1);
+
+}  // namespace
 
 namespace {
 

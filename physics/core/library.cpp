@@ -10,12 +10,10 @@ int32_t nextUniqueGroup = -2;
 int32_t TakeUniqueGroup() { return nextUniqueGroup--; }
 
 void KinemoStartup() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    colHookId = AllocHookId();
-    eventMode = TColEvent::MODE_UPDATE;
-    TColEvent::Flush();
+    // Only the first call does anything. The event mode and the empty queue need no start: they
+    // are what the library holds from the moment the program loads.
+    static const int started = (colHookId = AllocHookId(), 1);
+    (void)started;
 }
 
 }  // namespace kinemo

@@ -12,8 +12,9 @@ extern int32_t nextUniqueGroup;
 /// Hands out the current automatic group and moves the counter on.
 int32_t TakeUniqueGroup();
 
-/// Starts the library once: allocates the collision hook id and empties the event queue.
-/// Further calls do nothing. Creating a world calls it too.
+/// Starts the library: allocates the collision hook id. It runs by itself when the program loads,
+/// before anything can add a collision hook, set the event mode or create a world; calling it
+/// again does nothing.
 void KinemoStartup();
 
 }  // namespace kinemo

@@ -126,5 +126,33 @@ TEST_F(ColEventTest, QueueKeepsOrderOfFirstContact) {
     EXPECT_EQ(TColEvent::Poll(), nullptr);
 }
 
+int startupHookCalls = 0;
+
+ObjectPtr CountStartupHook(int, const ObjectPtr& data, const ObjectPtr&) {
+    ++startupHookCalls;
+    return data;
+}
+
+// ctest runs every test in a process of its own, so here the library has seen no world yet: a hook
+// added and a mode set before the first world must be the ones that world's contacts meet.
+TEST(LibraryStartup, AHookAndAModeSetBeforeTheFirstWorldTakeEffect) {
+    EXPECT_NE(colHookId, 0) << "the collision hook id exists before any world";
+    AddHook(colHookId, &CountStartupHook);
+    TColEvent::SetMode(TColEvent::MODE_REPLACE);
+
+    TPhysics::Create(800, 600, 0, 0, 1);
+    auto a = TMass::Create(100, 100, 1, 5, 0, 1);
+    auto b = TMass::Create(104, 100, 1, 5, 0, 2);
+    a->AddRef();
+    b->AddRef();
+    TPhysics::Update();
+
+    EXPECT_GT(startupHookCalls, 0);
+    EXPECT_EQ(eventMode, TColEvent::MODE_REPLACE);
+    RemoveHook(colHookId, &CountStartupHook);
+    TColEvent::SetMode(TColEvent::MODE_UPDATE);
+    TPhysics::Free();
+}
+
 }  // namespace
 }  // namespace kinemo
