@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKINEMO_SANITIZE=ON >/dev/null
+cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKINEMO_SANITIZE=ON -DKINEMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/check
 
 ctest_cmd=(ctest --test-dir build/check --output-on-failure -j "$(nproc)" "$@")
