@@ -9,6 +9,7 @@
 #include "physics/core/contact_math.h"
 #include "physics/core/physics.h"
 #include "physics/core/registry.h"
+#include "platform/assert.h"
 
 namespace kinemo {
 
@@ -130,7 +131,9 @@ int TConstraint::AddRef() {
 }
 
 int TConstraint::SubRef() {
-    if (refCounter <= 0) return 0;  // unbalanced call: nothing to give back
+    // An unbalanced call gives nothing back.
+    KINEMO_ASSERT(refCounter > 0);
+    if (refCounter <= 0) return 0;
     if (--refCounter == 0) {
         if (m[0]) m[0]->SubRef();
         if (m[1]) m[1]->SubRef();

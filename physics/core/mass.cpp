@@ -7,6 +7,7 @@
 #include "physics/core/physics.h"
 #include "physics/core/registry.h"
 #include "physics/bodies/advbody.h"
+#include "platform/assert.h"
 #include "platform/draw.h"
 
 namespace kinemo {
@@ -174,7 +175,9 @@ int TMass::AddRef() {
 }
 
 int TMass::SubRef() {
-    if (refCounter <= 0) return 0;  // unbalanced call: nothing to give back
+    // An unbalanced call gives nothing back.
+    KINEMO_ASSERT(refCounter > 0);
+    if (refCounter <= 0) return 0;
     if (--refCounter == 0) {
         massRegistry.ReleaseSlot(*this);
         RemoveFromGrid();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assert.h"
+
 namespace kinemo {
 
 /// While a step runs, elements that a registry lets go are kept alive until it ends, so that
@@ -71,6 +73,9 @@ struct ActiveRegistry {
     void ReleaseSlot(T& element) {
         const int32_t slot = element.aIndex;
         element.aIndex = -1;
+        // A slot held by another element is not this one's to give back (it was this element's
+        // in an earlier world, or its aIndex was changed by hand).
+        KINEMO_ASSERT(At(slot) == nullptr || At(slot) == &element);
         if (At(slot) != &element) return;
         freeSlots[static_cast<size_t>(freeCount++)] = slot;
         std::shared_ptr<T> keep = std::move(slots[static_cast<size_t>(slot)]);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/kinemo.h"
+#include "tests/support/check_failures.h"
 #include "tests/support/approx.h"
 
 namespace kinemo {
@@ -97,8 +98,10 @@ TEST_F(MassTest, ReferenceCountingActivates) {
     EXPECT_EQ(m->IsActive(), 0);
     EXPECT_EQ(m->aIndex, -1);
     EXPECT_EQ(m->gridlink, nullptr);
-    m->SubRef();  // unbalanced: ignored
+    testing::CheckFailures misuse;
+    m->SubRef();  // unbalanced: reported, then ignored
     EXPECT_EQ(m->refCounter, 0);
+    EXPECT_EQ(misuse.Count(), 1);
 }
 
 TEST_F(MassTest, GridFilesByWorldOriginAndClampsToBorderCells) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/kinemo.h"
+#include "tests/support/check_failures.h"
 
 namespace kinemo {
 namespace {
@@ -62,9 +63,11 @@ TEST_F(RegistryTest, ANewWorldForgetsElementsOfTheOldOne) {
     auto fresh = ActivateMasses(1);
     EXPECT_EQ(fresh[0]->aIndex, 0);
     // Letting go of a mass of the old world must not free the slot the new mass holds.
+    testing::CheckFailures misuse;
     old[0]->SubRef();
     EXPECT_EQ(massRegistry.At(0), fresh[0].get());
     EXPECT_EQ(old[0]->aIndex, -1);
+    EXPECT_EQ(misuse.Count(), 1) << "releasing a slot another element holds is reported";
 }
 
 TEST_F(RegistryTest, ActivationAfterFreeDoesNotCrash) {
