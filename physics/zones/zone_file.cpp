@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "physics/zones/record_reader.h"
 #include "physics/zones/zone.h"
 #include "platform/files.h"
+#include "platform/record_reader.h"
 #include "platform/save_file.h"
 
 namespace kinemo {
