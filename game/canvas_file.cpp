@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/safe_file.h"
+#include "platform/save_file.h"
 
 namespace rundel {
 
@@ -140,18 +140,17 @@ void WriteCanvas(const kinemo::StreamPtr& out, const std::vector<kinemo::ZonePtr
 }
 
 CanvasStatus SaveCanvasFile(const std::string& path, const std::vector<kinemo::ZonePtr>& lines) {
+    // No backup and no extension rule: Save As adds ".rdc" itself, and Save replaces the file the
+    // user opened.
+    const kinemo::TSaveResult result = kinemo::SaveNamedFile(path, {}, [&](kinemo::TSaveTarget& target) {
+        WriteCanvas(target.Stream(), lines);
+        return true;
+    });
     CanvasStatus status;
-    // The writer reports success or failure only; the reason is the errno of the system call
-    // that failed (creating the temporary file, writing, syncing or renaming).
-    errno = 0;
-    kinemo::TSafeFileWriter writer(path);
-    if (writer.Stream()) {
-        errno = 0;  // looking at an existing target on the way may have left a value behind
-        WriteCanvas(writer.Stream(), lines);
-        if (writer.Commit()) return status;
+    if (!result) {
+        status.fault = CanvasFault::CannotWrite;
+        status.sysError = result.error;
     }
-    status.fault = CanvasFault::CannotWrite;
-    status.sysError = errno;
     return status;
 }
 

@@ -65,7 +65,10 @@ int TFileStream::WriteOut(const uint8_t* bytes, size_t n) {
     while (n > 0) {
         const ssize_t put = ::write(fd, bytes, n);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return 0;
+        if (put <= 0) {
+            if (error == 0) error = put < 0 ? errno : EIO;
+            return 0;
+        }
         bytes += put;
         n -= static_cast<size_t>(put);
     }
@@ -140,7 +143,10 @@ int TFileStream::Flush() {
 int TFileStream::Sync() {
     // A stream its writer already closed has been flushed; there is nothing left to sync on.
     if (!Flush() || fd < 0) return !failed;
-    if (mode == WRITE && ::fsync(fd) != 0) failed = 1;
+    if (mode == WRITE && ::fsync(fd) != 0) {
+        failed = 1;
+        if (error == 0) error = errno;
+    }
     return !failed;
 }
 
@@ -148,7 +154,10 @@ void TFileStream::Close() {
     if (fd < 0) return;
     Flush();
     // A failing close can be the first report of a write that never reached the disk (NFS).
-    if (::close(fd) != 0 && mode == WRITE) failed = 1;
+    if (::close(fd) != 0 && mode == WRITE) {
+        failed = 1;
+        if (error == 0) error = errno;
+    }
     fd = -1;
     bufPos = bufLen = 0;
 }

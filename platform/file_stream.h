@@ -28,6 +28,8 @@ class TFileStream : public TStream {
 
     /// Flushes and asks the system to put every written byte on the disk; 1 on success.
     int Sync();
+    /// errno of the system call that made the stream fail, 0 when none did.
+    int Error() const { return error; }
 
   private:
     int FillBuffer() const;
@@ -42,6 +44,7 @@ class TFileStream : public TStream {
     mutable size_t bufPos = 0;
     mutable size_t bufLen = 0;
     mutable int64_t bufStart = 0;
+    int error = 0;
 };
 
 }  // namespace kinemo

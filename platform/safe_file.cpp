@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,12 +46,18 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 TSafeFileWriter::TSafeFileWriter(std::string path) : target(std::move(path)) {
-    if (target.empty()) return;
+    if (target.empty()) {
+        Fail(SaveStep::Create, ENOENT);
+        return;
+    }
     std::vector<char> name(target.begin(), target.end());
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating NUL
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        Fail(SaveStep::Create, errno);
+        return;
+    }
     temp = name.data();
     // mkostemp creates the file private to the user; the target keeps its own permissions, or
     // gets those of a newly created file.
@@ -72,7 +79,12 @@ int TSafeFileWriter::Commit() {
     int ok = file->Sync();
     file->Close();
     ok = ok && !file->Failed();
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = 0;
+    if (!ok) {
+        Fail(SaveStep::Write, file->Error());
+    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
+        Fail(SaveStep::Commit, errno);
+        ok = 0;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         temp.clear();
@@ -81,6 +93,12 @@ int TSafeFileWriter::Commit() {
     SyncFolderOf(target);
     committed = true;
     return 1;
+}
+
+void TSafeFileWriter::Fail(SaveStep step, int err) {
+    if (failedStep != SaveStep::None) return;
+    failedStep = step;
+    error = err;
 }
 
 }  // namespace kinemo

@@ -8,6 +8,16 @@
 
 namespace kinemo {
 
+/// The step of saving a file that failed.
+enum class SaveStep {
+    None,    ///< nothing failed: the file was written
+    Name,    ///< the name is empty or names a folder
+    Backup,  ///< the existing file could not be copied to its ".bak"
+    Create,  ///< the temporary file could not be created
+    Write,   ///< the bytes could not be written, flushed or synced
+    Commit,  ///< the temporary file could not be renamed over the target
+};
+
 class TSafeFileWriter {
 public:
     /// Prepares to write `path`. Nothing on disk changes until Commit.
@@ -22,12 +32,20 @@ public:
     /// Flushes, closes and renames the temporary file over the target. Returns 1 when the target
     /// now holds every byte written, 0 (target untouched) otherwise.
     int Commit();
+    /// The step that failed (Create, Write or Commit); None while nothing has.
+    SaveStep FailedStep() const { return failedStep; }
+    /// errno of the failed system call, 0 when there was none.
+    int Error() const { return error; }
 
 private:
+    void Fail(SaveStep step, int err);
+
     std::string target;
     std::string temp;
     StreamPtr stream;
     bool committed = false;
+    SaveStep failedStep = SaveStep::None;
+    int error = 0;
 };
 
 }  // namespace kinemo

@@ -14,6 +14,7 @@
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "platform/image.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 
 namespace kinemo {
@@ -333,6 +334,11 @@ class TAdvBody : public TBody {
     void ReleaseMassAt(int32_t i);
     void ReleaseConstraintAt(int32_t i);
 };
+
+/// Writes the body file `name` as TAdvBody::Save does and tells whether it was written: the step
+/// that failed and its errno. A separate image that cannot be committed after the body file is
+/// reported too, although the body file itself is then in place.
+TSaveResult SaveBodyFile(TAdvBody& body, const std::string& name, int32_t backup, int32_t embed);
 
 using AdvBodyPtr = std::shared_ptr<TAdvBody>;
 

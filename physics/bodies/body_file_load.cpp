@@ -16,7 +16,6 @@
 // holds at least as many bytes as positions, which any real file of that size does.
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "physics/bodies/advbody.h"
@@ -25,75 +24,29 @@
 #include "physics/bodies/group_replacement.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
+#include "platform/record_reader.h"
 
 namespace kinemo {
 
 namespace {
 
-// Reads the stream's encoding and remembers whether any read came up short.
-class BodyReader {
-  public:
-    explicit BodyReader(TStream& stream) : s(stream) {}
-
-    bool Short() const { return shortRead; }
-
-    uint8_t Byte() {
-        uint8_t b = 0;
-        if (s.Read(&b, 1) != 1) shortRead = true;
-        return b;
-    }
-    int32_t Int() {
-        uint32_t v = Word();
-        int32_t out;
-        std::memcpy(&out, &v, sizeof out);
-        return out;
-    }
-    float Float() {
-        uint32_t v = Word();
-        float out;
-        std::memcpy(&out, &v, sizeof out);
-        return out;
-    }
-    std::string Line() { return s.ReadLine(); }
-    std::string Fixed(size_t n) {
-        std::string text = s.ReadString(n);
-        if (text.size() != n) shortRead = true;
-        return text;
-    }
-    /// Positions a list may declare: kMaxFilePositions, or more when the data is that large.
-    int64_t PositionLimit() const {
-        const int64_t size = s.Size();
-        const int64_t left = size >= 0 ? std::max<int64_t>(0, size - s.Pos()) : 0;
-        return std::max<int64_t>(TAdvBody::kMaxFilePositions, left);
-    }
-
-  private:
-    uint32_t Word() {
-        uint8_t b[4] = {0, 0, 0, 0};
-        if (s.Read(b, 4) != 4) {
-            shortRead = true;
-            return 0;
-        }
-        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-    }
-
-    TStream& s;
-    bool shortRead = false;
-};
+// Positions a list may declare: kMaxFilePositions, or more when the data is that large.
+int64_t PositionLimit(const TRecordReader& in) {
+    return std::max<int64_t>(TAdvBody::kMaxFilePositions, std::max<int64_t>(0, in.Remaining()));
+}
 
 // Reads one list: its count, then records until -1. `record(index)` reads the fields after the
 // index and returns false when the file is broken. Returns false when the list is broken.
 template <class T, class ReadRecord>
-bool ReadList(BodyReader& in, int32_t& count, sets::Array<T>& array, ReadRecord record) {
+bool ReadList(TRecordReader& in, int32_t& count, sets::Array<T>& array, ReadRecord record) {
     count = in.Int();
-    if (in.Short() || count < 0 || count > in.PositionLimit()) return false;
+    if (!in.Complete() || count < 0 || count > PositionLimit(in)) return false;
     for (;;) {
         const int32_t index = in.Int();
-        if (in.Short()) return false;
+        if (!in.Complete()) return false;
         if (index == bodyfile::kEndOfList) return true;
         if (index < 0 || index >= count || sets::At(array, index)) return false;
-        if (!record(index) || in.Short()) return false;
+        if (!record(index) || !in.Complete()) return false;
     }
 }
 
@@ -109,8 +62,8 @@ void Place(int32_t count, sets::Array<T>& array, int32_t index, std::shared_ptr<
 // Reads the body that starts at the stream's position. `imageStem` is the body file's name
 // without extension, for separate image files; empty when there is none.
 std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem) {
-    BodyReader in(stream);
-    const int32_t version = bodyfile::VersionOf(in.Fixed(4));
+    TRecordReader in(stream);
+    const int32_t version = bodyfile::VersionOf(in.String(4));
     if (version < 0) return nullptr;
 
     auto body = TAdvBody::New();
@@ -125,7 +78,7 @@ std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem
         const std::string name = in.Line();
         const uint8_t frozen = in.Byte();
         const float vx = in.Float(), vy = in.Float();
-        if (in.Short()) return false;
+        if (!in.Complete()) return false;
         // A negative group is replaced right below; creating with it would use up a fresh group.
         auto m = TMass::Create(x, y, weight, radius, friction, group < 0 ? 0 : group);
         groups.Apply(*m, group);
@@ -143,7 +96,7 @@ std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem
              const float restLength = in.Float(), stiffness = in.Float();
              const std::string name = in.Line();
              MassPtr m1 = sets::Get(b.mArray, first), m2 = sets::Get(b.mArray, second);
-             if (in.Short() || !m1 || !m2) return false;
+             if (!in.Complete() || !m1 || !m2) return false;
              auto con = TConstraint::Create(m1, m2, restLength, stiffness);
              con->SetName(name);
              con->abID = b.aIndex;
@@ -154,11 +107,11 @@ std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem
 
     const bool embedded = ok && version >= bodyfile::kFirstWithEmbeddedFlag && in.Byte() != 0;
     std::vector<int32_t> missingImages;  // positions whose separate image file could not be read
-    ok = ok && !in.Short() && ReadList(in, b.iIndex, b.iArray, [&](int32_t index) {
+    ok = ok && !!in.Complete() && ReadList(in, b.iIndex, b.iArray, [&](int32_t index) {
              const uint8_t r = in.Byte(), g = in.Byte(), bl = in.Byte();
              const uint8_t flags = in.Byte();
              const float handleX = in.Float(), handleY = in.Float();
-             if (in.Short()) return false;
+             if (!in.Complete()) return false;
              SetMaskColor(r, g, bl);
              ImagePtr image;
              if (embedded) {
@@ -192,7 +145,7 @@ std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem
                  blend = in.Byte();
              }
              const std::string name = in.Line();
-             if (in.Short()) return false;
+             if (!in.Complete()) return false;
 
              ImagePtr picture = sets::Get(b.iArray, image);
              MassPtr m = sets::Get(b.mArray, mass);

@@ -1,18 +1,14 @@
 // TAdvBody::Save: writing a body file, to a name or into an open stream.
 //
-// Saving by name never loses what was there: the body goes to a temporary file beside the
-// target that replaces it only once complete (TSafeFileWriter), separate image files likewise,
-// committed after the body file. An existing file that the name without extension pointed at is
-// deleted only once the new ".kmb" file is in place.
-
-#include <memory>
-#include <vector>
+// Saving by name goes through SaveNamedFile: backup first, ".kmb" added, the body file and its
+// separate image files each written to a temporary file and committed (images after the body),
+// and a file the name without extension pointed at deleted only once the new one is in place.
 
 #include "physics/bodies/advbody.h"
 #include "physics/bodies/advbody_sets.h"
 #include "physics/bodies/body_file_format.h"
 #include "platform/files.h"
-#include "platform/safe_file.h"
+#include "platform/save_file.h"
 
 namespace kinemo {
 
@@ -129,41 +125,17 @@ bool WriteBody(TAdvBody& b, TStream& out, bool embed, ImageSink sink, void* cont
     return true;
 }
 
-// Separate image files, each written to its own temporary file and committed by the caller.
-struct SeparateImages {
-    std::string stem;
-    std::vector<std::unique_ptr<TSafeFileWriter>> writers;
-
-    static bool Write(void* context, int32_t n, const ImagePtr& image) {
-        auto& self = *static_cast<SeparateImages*>(context);
-        auto writer = std::make_unique<TSafeFileWriter>(bodyfile::ImageFileName(self.stem, n));
-        if (!writer->Stream() || !SaveImage(image, *writer->Stream(), bodyfile::kSeparatePngLevel))
-            return false;
-        self.writers.push_back(std::move(writer));
-        return true;
-    }
-};
+// Separate image files, each written beside the body file and committed after it.
+bool WriteSeparateImage(void* context, int32_t n, const ImagePtr& image) {
+    auto& target = *static_cast<TSaveTarget*>(context);
+    StreamPtr out = target.Beside(bodyfile::ImageFileName(StripExt(target.Path()), n));
+    return out && SaveImage(image, *out, bodyfile::kSeparatePngLevel);
+}
 
 }  // namespace
 
 int TAdvBody::Save(const std::string& name, int32_t backup, int32_t embed) {
-    if (name.empty()) return 0;
-    const std::string path = AbsolutePath(name);
-    const int kind = FileType(path);
-    if (kind == FILE_DIRECTORY) return 0;
-    const bool existed = kind == FILE_REGULAR;
-    // Without its backup the old file would be lost once replaced: then keep it and write nothing.
-    if (existed && backup && !CopyFile(path, path + ".bak")) return 0;
-    // The existence test above ran on the name as given; the extension is added only now.
-    const std::string target = ExtractExt(path).empty() ? path + bodyfile::kExtension : path;
-
-    TSafeFileWriter writer(target);
-    if (!writer.Stream()) return 0;
-    SeparateImages images{StripExt(target), {}};
-    if (!WriteBody(*this, *writer.Stream(), embed != 0, &SeparateImages::Write, &images)) return 0;
-    if (!writer.Commit()) return 0;
-    for (auto& image : images.writers) image->Commit();
-    if (existed && path != target) DeleteFile(path);
+    SaveBodyFile(*this, name, backup, embed);
     return 0;
 }
 
@@ -174,6 +146,12 @@ int TAdvBody::Save(const StreamPtr& stream, int32_t /*backup*/, int32_t /*embed*
     WriteBody(*this, *view, true, nullptr, nullptr);
     view->Close();
     return 0;
+}
+
+TSaveResult SaveBodyFile(TAdvBody& body, const std::string& name, int32_t backup, int32_t embed) {
+    return SaveNamedFile(name, {backup != 0, bodyfile::kExtension}, [&](TSaveTarget& target) {
+        return WriteBody(body, *target.Stream(), embed != 0, &WriteSeparateImage, &target);
+    });
 }
 
 }  // namespace kinemo

@@ -2,7 +2,7 @@
 
 #include "physics/core/physics.h"
 #include "physics/zones/geometry.h"
-#include "physics/zones/record_reader.h"
+#include "platform/record_reader.h"
 
 namespace kinemo {
 

@@ -16,6 +16,7 @@
 #include "physics/zones/quad_tree.h"
 #include "platform/image.h"
 #include "platform/object.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 
 namespace kinemo {
@@ -221,6 +222,10 @@ class TZone : public TObject {
     // Transformed coordinates of a local vertex.
     void Transform(float x, float y, float& tx, float& ty) const;
 };
+
+/// Writes the zone file `path` as TZone::Save does and tells whether it was written: the step that
+/// failed and its errno.
+TSaveResult SaveZoneFile(TZone& zone, const std::string& path, int32_t backup, int32_t embedImage);
 
 using ZonePtr = std::shared_ptr<TZone>;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "physics/zones/record_reader.h"
 #include "physics/zones/zone.h"
 #include "platform/files.h"
-#include "platform/safe_file.h"
+#include "platform/record_reader.h"
+#include "platform/save_file.h"
 
 namespace kinemo {
 
@@ -170,32 +170,23 @@ int TZone::Save(const StreamPtr& target, int32_t, int32_t) {
 }
 
 int TZone::Save(const std::string& path, int32_t backup, int32_t embedImage) {
-    if (path.empty()) return 0;
-    const std::string given = AbsolutePath(path);
-    const int kind = FileType(given);
-    if (kind == FILE_DIRECTORY) return 0;
-    const bool existed = kind == FILE_REGULAR;
-    // The backup is made from the old file before anything else; without it the old content
-    // would be lost, so a failed copy stops the save.
-    if (existed && backup != 0 && !CopyFile(given, given + ".bak")) return 0;
-    // The existence check above uses the path as given, before the extension is added.
-    std::string target = given;
-    if (ExtractExt(target).empty()) target += kZoneExt;
-
-    const bool separateImage = embedImage == 0 && HasStorableImage(image);
-    TSafeFileWriter writer(target);
-    if (!writer.Stream()) return 0;
-    WriteRecord(*this, *writer.Stream(), !separateImage);
-    if (separateImage) {
-        TSafeFileWriter imageWriter(StripExt(target) + "_img.png");
-        if (!imageWriter.Stream() || !SaveImage(image, *imageWriter.Stream(), kSeparatePngLevel)) return 0;
-        if (!imageWriter.Commit()) return 0;
-    }
-    if (!writer.Commit()) return 0;
-    // The file the path named gives way to the new one only once that is complete, and only when
-    // the added extension made them two different files.
-    if (existed && given != target) DeleteFile(given);
+    SaveZoneFile(*this, path, backup, embedImage);
     return 0;
+}
+
+TSaveResult SaveZoneFile(TZone& zone, const std::string& path, int32_t backup, int32_t embedImage) {
+    const bool separateImage = embedImage == 0 && HasStorableImage(zone.image);
+    return SaveNamedFile(path, {backup != 0, kZoneExt}, [&](TSaveTarget& target) {
+        WriteRecord(zone, *target.Stream(), !separateImage);
+        if (!separateImage) return true;
+        // The image file is committed before the zone file that refers to it.
+        TSafeFileWriter imageWriter(StripExt(target.Path()) + "_img.png");
+        if (imageWriter.Stream() && SaveImage(zone.image, *imageWriter.Stream(), kSeparatePngLevel) &&
+            imageWriter.Commit())
+            return true;
+        target.Fail(imageWriter);
+        return false;
+    });
 }
 
 }  // namespace kinemo

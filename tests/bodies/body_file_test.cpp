@@ -1,6 +1,7 @@
 // Body files: round trips through files and streams, format versions, backup and extension
 // rules, group replacement, the embedded sled template, and copies.
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/embedded.h"
@@ -383,6 +384,33 @@ TEST_F(BodyFileTest, AFailedSaveLeavesTheOldFileAndWritesNoImages) {
     size_t entries = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir.Path())) entries += (void(entry), 1);
     EXPECT_EQ(entries, 1u) << "no temporary file may stay behind";
+}
+
+TEST_F(BodyFileTest, TheCheckedSaveSaysWhetherTheFileWasWrittenAndWhyNot) {
+    TempDir dir;
+    auto body = Square(2);
+    body->ImageAdd(SolidImage(2, 2, 1, 2, 3));
+    const TSaveResult written = SaveBodyFile(*body, dir.File("ok"), 1, 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(written.error, 0);
+    ASSERT_TRUE(TAdvBody::Load(dir.File("ok.kmb"), 0));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("ok_img0.png")));
+
+    std::filesystem::create_directory(dir.File("taken.kmb"));
+    const TSaveResult blocked = SaveBodyFile(*body, dir.File("taken"), 0, 1);
+    EXPECT_EQ(blocked.step, SaveStep::Commit);
+    EXPECT_EQ(blocked.error, EISDIR);
+
+    const TSaveResult nested = SaveBodyFile(*body, dir.File("ok.kmb/inside"), 0, 1);
+    EXPECT_EQ(nested.step, SaveStep::Create);
+    EXPECT_EQ(nested.error, ENOTDIR);
+
+    // An image file that cannot take its place is reported, although the body file went in first.
+    std::filesystem::create_directory(dir.File("late_img0.png"));
+    const TSaveResult image = SaveBodyFile(*body, dir.File("late"), 0, 0);
+    EXPECT_EQ(image.step, SaveStep::Commit);
+    EXPECT_EQ(image.error, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("late.kmb")));
 }
 
 TEST_F(BodyFileTest, NamesWithLineBreaksStillGiveALoadableFile) {

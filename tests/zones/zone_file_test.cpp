@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -306,6 +307,28 @@ TEST_F(ZoneFiles, AFailedSaveLosesNothing) {
     size_t entries = 0;
     for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() != "old.kzn" ? 1 : 0;
     EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(ZoneFiles, TheCheckedSaveSaysWhetherTheFileWasWrittenAndWhyNot) {
+    auto zone = TZone::Create({0, 0, 10, 0}, TZone::LINE, 0, 2, 1);
+    zone->ImageSet(SmallImage());
+    EXPECT_TRUE(SaveZoneFile(*zone, (dir / "ok").string(), 1, 0));
+    EXPECT_TRUE(TZone::Load((dir / "ok.kzn").string()));
+    EXPECT_TRUE(fs::exists(dir / "ok_img.png"));
+
+    fs::create_directories(dir / "taken.kzn");
+    const TSaveResult blocked = SaveZoneFile(*zone, (dir / "taken").string(), 0, 1);
+    EXPECT_EQ(blocked.step, SaveStep::Commit);
+    EXPECT_EQ(blocked.error, EISDIR);
+
+    EXPECT_EQ(SaveZoneFile(*zone, "", 0, 1).step, SaveStep::Name);
+
+    // The image file goes in before the zone file: when it cannot, the zone file is not written.
+    fs::create_directories(dir / "late_img.png");
+    const TSaveResult image = SaveZoneFile(*zone, (dir / "late").string(), 0, 0);
+    EXPECT_EQ(image.step, SaveStep::Commit);
+    EXPECT_EQ(image.error, EISDIR);
+    EXPECT_FALSE(fs::exists(dir / "late.kzn"));
 }
 
 TEST_F(ZoneFiles, ForeignAndDamagedRecordsLoadAsNone) {

@@ -1,9 +1,10 @@
 #pragma once
-// Reading zone and quadtree records from an untrusted stream: every value notes whether the
-// stream still had all of its bytes, so that a reader can tell a truncated record from one that
-// merely holds zeros.
+// Reading records from an untrusted stream: every value notes whether the stream still had all of
+// its bytes, so that a reader can tell a truncated record from one that merely holds zeros. A value
+// cut short reads as 0.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/stream.h"
@@ -15,30 +16,29 @@ class TRecordReader {
     /// Reads from the source's current position on.
     explicit TRecordReader(TStream& source) : stream(source) {}
 
-    /// 1 while every value read so far was complete.
-    int Complete() const { return complete; }
+    /// True while every value read so far was complete.
+    bool Complete() const { return complete; }
     /// Marks the record as unusable (e.g. nested too deeply); later reads still work.
-    void Fail() { complete = 0; }
+    void Fail() { complete = false; }
 
     /// One byte (0 at the end).
     uint8_t Byte() {
-        const int64_t before = stream.Pos();
-        const uint8_t value = stream.ReadByte();
-        Check(before, 1);
-        return value;
+        uint8_t b = 0;
+        if (stream.Read(&b, 1) != 1) complete = false;
+        return b;
     }
     /// A little-endian int32 (0 at the end).
     int32_t Int() {
-        const int64_t before = stream.Pos();
-        const int32_t value = stream.ReadInt();
-        Check(before, 4);
+        const uint32_t word = Word();
+        int32_t value;
+        std::memcpy(&value, &word, sizeof value);
         return value;
     }
     /// A little-endian float32 (0 at the end).
     float Float() {
-        const int64_t before = stream.Pos();
-        const float value = stream.ReadFloat();
-        Check(before, 4);
+        const uint32_t word = Word();
+        float value;
+        std::memcpy(&value, &word, sizeof value);
         return value;
     }
     /// A line. A line cut off by the end of the stream shows up in the next value read, since
@@ -46,9 +46,8 @@ class TRecordReader {
     std::string Line() { return stream.ReadLine(); }
     /// n bytes as characters (fewer at the end).
     std::string String(size_t n) {
-        const int64_t before = stream.Pos();
         std::string text = stream.ReadString(n);
-        Check(before, static_cast<int64_t>(n));
+        if (text.size() != n) complete = false;
         return text;
     }
     /// Bytes left in the stream, -1 when its size is unknown.
@@ -60,12 +59,18 @@ class TRecordReader {
     TStream& Stream() { return stream; }
 
   private:
-    void Check(int64_t before, int64_t expected) {
-        if (stream.Pos() - before != expected) complete = 0;
+    uint32_t Word() {
+        uint8_t b[4] = {0, 0, 0, 0};
+        if (stream.Read(b, 4) != 4) {
+            complete = false;
+            return 0;
+        }
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
 
     TStream& stream;
-    int complete = 1;
+    bool complete = true;
 };
 
 }  // namespace kinemo
