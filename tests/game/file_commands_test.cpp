@@ -1,7 +1,5 @@
 // New, Open, Save and Save As through the real window, with the requesters answered by a script.
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "tests/game/damaged_canvases.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/scripted_requesters.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace rundel::test {
@@ -129,17 +128,12 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
     for (int i = 0; i < 400; ++i) points.insert(points.end(), {i * 11.0f, 30.0f + i});
     Draw(points);
 
-    // The file-size limit makes writing fail the way a full disk does, even for root.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit tight = old;
-    tight.rlim_cur = 1024;
-    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     script->saveAnswer = path;
-    ToolbarCommand(ITEM_SAVE_AS);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    {
+        kinemo::testing::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        ToolbarCommand(ITEM_SAVE_AS);
+    }
 
     EXPECT_EQ(ReadFileBytes(path), "the old canvas");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)

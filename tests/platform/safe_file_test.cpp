@@ -1,18 +1,18 @@
 #include "platform/safe_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace kinemo {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::FileSizeLimit;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -83,16 +83,11 @@ TEST(SafeFileWriter, AWriteThatFailsMidwayLeavesTheOldTargetIntact) {
     const std::string old(10000, 'o');
     ASSERT_TRUE(WriteFileBytes(target, old));
 
-    // A file-size limit makes the disk refuse bytes past 4 KiB, as a full disk would.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     int committed;
     int failed;
     {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
         TSafeFileWriter writer(target);
         ASSERT_TRUE(writer.Stream());
         const std::string bytes(200000, 'n');
@@ -100,8 +95,6 @@ TEST(SafeFileWriter, AWriteThatFailsMidwayLeavesTheOldTargetIntact) {
         committed = writer.Commit();
         failed = writer.Stream()->Failed();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, savedSignal);
 
     EXPECT_EQ(committed, 0);
     EXPECT_EQ(failed, 1);

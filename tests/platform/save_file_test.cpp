@@ -1,13 +1,12 @@
 #include "platform/save_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <map>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace kinemo {
@@ -15,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
+using testing::FileSizeLimit;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -119,19 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveSequence, AFailedWriteReportsTheDisksReasonAndKeepsTheOldFile) {
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("a"), "old"));
-    // A file-size limit makes the disk refuse bytes past 4 KiB, as a full disk would.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const TSaveResult result = SaveNamedFile(dir.File("a"), {false, ".kzn"}, [](TSaveTarget& target) {
-        target.Stream()->WriteString(std::string(100000, 'n'));
-        return true;
-    });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, savedSignal);
+    TSaveResult result;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        result = SaveNamedFile(dir.File("a"), {false, ".kzn"}, [](TSaveTarget& target) {
+            target.Stream()->WriteString(std::string(100000, 'n'));
+            return true;
+        });
+    }
 
     EXPECT_EQ(result.step, SaveStep::Write);
     EXPECT_EQ(result.error, EFBIG);
