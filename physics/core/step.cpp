@@ -62,16 +62,21 @@ void CollideBounds(TPhysics& w, TMass& m) {
     }
 }
 
+// A zone in slot k that may meet the mass: present, in a group, and not in the mass's group.
+TZone* ZoneThatMeets(int32_t k, const TMass& m) {
+    TZone* zone = zoneRegistry.At(k);
+    // Groups are compared as numbers: the mass keeps its group as a float.
+    if (!zone || zone->colGroup == 0 || static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup))
+        return nullptr;
+    return zone;
+}
+
 // Zone slots from..limit-1 in order, each asked whether it touches the mass.
 void CollideEveryZone(TMass& m, int32_t from, int32_t limit) {
     for (int32_t k = from; k < limit; ++k) {
         // Checked per zone: a hook run by the previous contact may have frozen the mass.
         if (m.frozen || m.colGroup == 0) return;
-        TZone* zone = zoneRegistry.At(k);
-        // Groups are compared as numbers: the mass keeps its group as a float.
-        if (zone && zone->colGroup != 0 &&
-            static_cast<double>(zone->colGroup) != static_cast<double>(m.colGroup))
-            zone->Collide(m);
+        if (TZone* zone = ZoneThatMeets(k, m)) zone->Collide(m);
     }
 }
 
@@ -102,10 +107,8 @@ void CollideZones(TMass& m) {
         from = limit;
         for (const int32_t k : *candidates) {
             if (m.frozen || m.colGroup == 0) return;
-            TZone* zone = zoneRegistry.At(k);
-            if (!zone || zone->colGroup == 0 ||
-                static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup))
-                continue;
+            TZone* zone = ZoneThatMeets(k, m);
+            if (!zone) continue;
             const ZoneQueryState before(m);
             zone->Collide(m);
             // The mass moved, zones changed or a hook stepped the world: the rest of this list
