@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/gl_context.h"
 
 namespace {
 

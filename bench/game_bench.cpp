@@ -1,100 +1,23 @@
-// The game with big canvases: a frame of 100,000 line segments with the camera on the sled and
-// with the whole track in view, the sled stepped on canvases of 10 to 10,000 lines, and the
+// The game with big canvases: the sled stepped on canvases of 10 to 10,000 lines, and the
 // library's step of many masses among zones spread over the world. Each step figure is given
-// with the broad phase over zones (broad:1) and with every zone asked in turn (broad:0).
+// with the broad phase over zones (broad:1) and with every zone asked in turn (broad:0). The
+// frames drawn of such canvases are in game_draw_bench.cpp.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <cmath>
 #include <vector>
 
+#include "bench/game_canvas.h"
 #include "game/game_state.h"
-#include "game/init_app.h"
-#include "game/render_scene.h"
 #include "game/simulation.h"
 #include "game/sled.h"
 #include "physics/kinemo.h"
-#include "physics/zones/zone_bounds.h"
 #include "physics/zones/zone_broad_phase.h"
-#include "tests/support/track.h"
 
 namespace rundel {
 namespace {
 
 using kinemo::TPhysics;
-namespace gfx = kinemo::gfx;
-
-// A canvas of `strokes` lines of `segments` segments, and the sled at its start.
-void MakeCanvas(int strokes, int segments) {
-    StartUp();
-    CreateGameWorld();
-    const auto track = kinemo::scenes::DrawnTrack(strokes, segments);
-    lines.assign(track.begin(), track.end());
-}
-
-void EndCanvas() {
-    ResetGameState();
-    TPhysics::Free();
-    kinemo::zoneBroadPhase.enabled = 1;
-}
-
-// One frame's lines and sled as RenderScene draws them while playing, finished with glFinish so
-// that rasterising counts. `everyLine` draws all lines without looking at the view, as frames
-// were drawn before lines outside it were skipped; `wholeTrack` zooms out until all of it shows.
-void Frame(benchmark::State& state, bool everyLine, bool wholeTrack) {
-    gfx::OffscreenContext context(1280, 720, 1);
-    if (!context.Valid()) {
-        state.SkipWithError("no OpenGL context through EGL");
-        return;
-    }
-    MakeCanvas(10000, 10);
-    for (int n = 0; n < 200; ++n) StepGame();  // the sled is under way
-    float zoom = 0.8f;
-    if (wholeTrack) {
-        kinemo::TBox first, last;
-        kinemo::ZoneVertexBounds(*lines.front(), first);
-        kinemo::ZoneVertexBounds(*lines.back(), last);
-        camX = (first.minX + last.maxX) / 2;
-        camY = (first.minY + last.maxY) / 2;
-        zoom = 0.9f * std::fmin(1280 / (last.maxX - first.minX), 720 / (last.maxY - first.minY));
-    }
-    gfx::SetBlend(gfx::BLEND_ALPHA);
-    const auto frame = [everyLine, zoom] {
-        gfx::Cls(1, 1, 1);
-        TPhysics::SetDrawZoom(zoom);
-        TPhysics::SetDrawCoords(camX, camY);
-        gfx::SetColor(255, 255, 255);
-        gfx::SetLineWidth(4 * zoom);
-        if (everyLine) {
-            for (const auto& line : lines) line->Draw();
-        } else {
-            DrawLines();
-        }
-        sled->Draw();
-        gfx::Flip();
-        glFinish();
-    };
-    frame();  // the first frame also sets up the drawing layer's GL objects and textures
-    for (auto _ : state) frame();
-    state.counters["segments"] = static_cast<double>(lines.size() * 10);
-    gfx::SetLineWidth(1);
-    gfx::SetBlend(gfx::BLEND_SOLID);
-    EndCanvas();
-}
-
-void BM_FrameOnSled(benchmark::State& state) {
-    Frame(state, false, false);
-}
-void BM_FrameOnSledEveryLine(benchmark::State& state) {
-    Frame(state, true, false);
-}
-void BM_FrameWholeTrack(benchmark::State& state) {
-    Frame(state, false, true);
-}
-BENCHMARK(BM_FrameOnSled)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameOnSledEveryLine)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameWholeTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sled stepped on a canvas of range(0) lines of 100 segments; every 300 steps it starts
 // again at the origin, so that it is always riding the track.

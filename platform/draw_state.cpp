@@ -1,11 +1,11 @@
-// The state values of the drawing layer and their getters and setters.
+// The state values of the drawing layer and their getters and setters: plain data, no graphics
+// library.
 
 #include "platform/draw_state.h"
 
 #include <cmath>
 
 #include "platform/draw.h"
-#include "platform/gl_batch.h"
 
 namespace kinemo::gfx {
 
@@ -68,6 +68,16 @@ float PointerY() {
     return State().pointerY;
 }
 
+void SetViewport(int x, int y, int w, int h) {
+    auto& s = State();
+    if (x == s.viewX && y == s.viewY && w == s.viewW && h == s.viewH) return;
+    Flush();
+    s.viewX = x;
+    s.viewY = y;
+    s.viewW = w;
+    s.viewH = h;
+}
+
 void SetColor(int r, int g, int b) {
     auto& s = State();
     s.red = detail::ClampColor(r);
@@ -94,8 +104,8 @@ float GetAlpha() {
 
 void SetBlend(int mode) {
     auto& s = State();
-    // Blending is GL state: what is batched so far must be drawn the old way.
-    if (detail::EffectiveBlend(mode) != detail::EffectiveBlend(s.blend)) detail::Batch().Flush();
+    // The renderer may hold primitives back: those must be drawn the old way.
+    if (detail::EffectiveBlend(mode) != detail::EffectiveBlend(s.blend)) Flush();
     s.blend = mode;
 }
 

@@ -84,12 +84,6 @@ void DeleteTextureLater(unsigned texture, uint32_t gen) {
     doomed.push_back(texture);
 }
 
-void ForgetTexture(unsigned texture, uint32_t gen) {
-    if (!texture || gen != generation) return;
-    auto it = std::find(live.begin(), live.end(), texture);
-    if (it != live.end()) live.erase(it);
-}
-
 void DeletePendingTextures() {
     if (!bound || doomed.empty()) return;
     glDeleteTextures(static_cast<GLsizei>(doomed.size()), doomed.data());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/image.h"
 #include "platform/pixmap.h"
 
 namespace kinemo::gfx::detail {
@@ -25,9 +26,12 @@ unsigned CreateTexture(const TPixmap& frame, int flags);
 /// Queues a texture for deletion at the next DeletePendingTextures (a destructor may run while
 /// another context, or none, is current). Textures of a past generation are simply forgotten.
 void DeleteTextureLater(unsigned texture, uint32_t generation);
-/// Forgets a texture without deleting it (its context is gone).
-void ForgetTexture(unsigned texture, uint32_t generation);
 /// Deletes the textures queued by DeleteTextureLater; the context must be current.
 void DeletePendingTextures();
+
+/// GL texture of an image's frame, made on first use in the current context and kept with the
+/// image (TImage::textures) until it dies or the context is released; 0 without a context, for
+/// a frame the image does not have, or when the frame cannot be uploaded.
+unsigned ImageTexture(TImage& image, int frame);
 
 }  // namespace kinemo::gfx::detail

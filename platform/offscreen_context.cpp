@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/draw.h"
+#include "platform/gl_context.h"
 
 namespace kinemo::gfx {
 

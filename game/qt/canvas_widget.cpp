@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/gui_event.h"
-#include "platform/draw.h"
+#include "platform/gl_context.h"
 
 namespace rundel::qt {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/kinemo.h"
+#include "platform/gl_context.h"
 #include "tests/support/approx.h"
 
 namespace kinemo {

@@ -1,4 +1,4 @@
-#include "platform/draw.h"
+#include "platform/gl_context.h"
 
 #include <epoxy/gl.h>
 
@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/gl_textures.h"
 #include "platform/image.h"
 #include "tests/support/gl_test_context.h"
 
@@ -466,7 +467,7 @@ TEST_F(DrawLayer, FlipDrawsEverythingAndCallsTheShell) {
 TEST_F(DrawLayer, ImagesOutliveTheirContextAndDrawInTheNextOne) {
     ImagePtr image = Gradient(3, 3, IMAGE_FILTERED | IMAGE_MIPMAPPED);
     DrawImage(image, 0, 0);
-    EXPECT_NE(image->Texture(0), 0u);
+    EXPECT_NE(detail::ImageTexture(*image, 0), 0u);
     EXPECT_EQ(Pixel(1, 1), Texel(1, 1));
     ImagePtr doomed = Gradient(2, 2);
     DrawImage(doomed, 10, 10);
@@ -474,7 +475,7 @@ TEST_F(DrawLayer, ImagesOutliveTheirContextAndDrawInTheNextOne) {
     doomed.reset();  // its texture goes at the next flush, while the context is current
 
     context.reset();  // releases every texture with the context
-    EXPECT_EQ(image->Texture(0), 0u);
+    EXPECT_EQ(detail::ImageTexture(*image, 0), 0u);
     context = std::make_unique<OffscreenContext>(Width(), Height());
     ASSERT_TRUE(context->Valid());
     DrawImage(image, 5, 5);

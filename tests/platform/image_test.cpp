@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gl_textures.h"
 #include "platform/png_codec.h"
 #include "tests/support/temp_dir.h"
 
@@ -133,9 +134,9 @@ TEST_F(ImageTest, SaveWritesTheFirstFrameAndKeepsWhatMaskingMade) {
 
 TEST_F(ImageTest, NoTextureWithoutAGraphicsContext) {
     ImagePtr image = CreateImage(Sample(), IMAGE_DEFAULT);
-    EXPECT_EQ(image->Texture(0), 0u);
-    EXPECT_EQ(image->Texture(5), 0u);
-    image->DropTextures();
+    EXPECT_EQ(gfx::detail::ImageTexture(*image, 0), 0u);
+    EXPECT_EQ(gfx::detail::ImageTexture(*image, 5), 0u);
+    image->textures.reset();
 }
 
 }  // namespace

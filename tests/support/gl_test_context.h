@@ -8,7 +8,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/draw.h"
+#include "platform/gl_context.h"
 
 namespace kinemo::testing {
 

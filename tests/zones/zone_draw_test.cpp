@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gl_context.h"
 #include "tests/zones/zone_fixture.h"
 
 namespace kinemo {

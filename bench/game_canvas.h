@@ -1,0 +1,28 @@
+#pragma once
+// A game canvas full of drawn lines for the game's benchmarks, with the sled at its start.
+
+#include "game/game_state.h"
+#include "game/init_app.h"
+#include "game/simulation.h"
+#include "physics/kinemo.h"
+#include "physics/zones/zone_broad_phase.h"
+#include "tests/support/track.h"
+
+namespace rundel {
+
+/// A canvas of `strokes` lines of `segments` segments, and the sled at its start.
+inline void MakeCanvas(int strokes, int segments) {
+    StartUp();
+    CreateGameWorld();
+    const auto track = kinemo::scenes::DrawnTrack(strokes, segments);
+    lines.assign(track.begin(), track.end());
+}
+
+/// Lets the canvas, the sled and the world go and puts the broad phase back on.
+inline void EndCanvas() {
+    ResetGameState();
+    kinemo::TPhysics::Free();
+    kinemo::zoneBroadPhase.enabled = 1;
+}
+
+}  // namespace rundel
