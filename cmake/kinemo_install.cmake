@@ -1,6 +1,8 @@
-# The library as a package for other projects: `cmake --install` puts the headers, the two static
-# libraries, a CMake package (kinemoConfig.cmake with its version file) and kinemo.pc under the
-# prefix. A consumer writes find_package(kinemo 0.1 REQUIRED) and links kinemo::kinemo.
+# The library as a package for other projects: `cmake --install` puts the headers, the static
+# libraries, a CMake package (kinemoConfig.cmake with its version file) and kinemo.pc and
+# kinemo-gfx.pc under the prefix. A consumer writes find_package(kinemo 0.1 REQUIRED) and links
+# kinemo::kinemo, which needs no OpenGL; one that draws asks for COMPONENTS gfx and links
+# kinemo::gfx, which brings libepoxy and EGL.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -26,9 +28,16 @@ if(KINEMO_SANITIZE)
   target_link_options(kinemo_platform INTERFACE $<INSTALL_INTERFACE:${KINEMO_SANITIZER_LINK_FLAGS}>)
 endif()
 
+set_target_properties(kinemo_gfx PROPERTIES EXPORT_NAME gfx)
+
+# The drawing library is an export set of its own, read only by a consumer that asks for it, so
+# that the others need not find libepoxy and EGL.
 install(TARGETS kinemo kinemo_platform EXPORT kinemoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo)
+install(TARGETS kinemo_gfx EXPORT kinemoGfxTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo)
 install(EXPORT kinemoTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
+install(EXPORT kinemoGfxTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kinemoConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/package/kinemoConfig.cmake
@@ -51,5 +60,6 @@ file(RELATIVE_PATH KINEMO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig
 string(REGEX REPLACE "/$" "" KINEMO_PC_TO_PREFIX ${KINEMO_PC_TO_PREFIX})
 list(JOIN KINEMO_SANITIZER_LINK_FLAGS " " KINEMO_PC_LINK_FLAGS)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo.pc.in ${PROJECT_BINARY_DIR}/package/kinemo.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/kinemo.pc
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo-gfx.pc.in ${PROJECT_BINARY_DIR}/package/kinemo-gfx.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/kinemo.pc ${PROJECT_BINARY_DIR}/package/kinemo-gfx.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT kinemo)

@@ -91,7 +91,7 @@ for build in "$@"; do
 done
 
 missing_tools=()
-for tool in xvfb-run xauth Xvfb cpack dpkg-shlibdeps dpkg-deb file desktop-file-validate; do
+for tool in xvfb-run xauth Xvfb cpack dpkg-shlibdeps dpkg-deb file desktop-file-validate nm readelf; do
   if path=$(command -v "$tool"); then add_file "$path"; else missing_tools+=("$tool"); fi
 done
 
