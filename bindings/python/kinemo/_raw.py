@@ -106,9 +106,11 @@ def _make(signature):
                 _check(None)
             return value
     else:
+        given_count = len([c for c in codes if c not in ("FloatOut", "IntOut")])
+
         def call(*args):
-            if len(args) != len([c for c in codes if c not in ("FloatOut", "IntOut")]):
-                raise TypeError("%s takes %d arguments" % (name[2:], len(args)))
+            if len(args) != given_count:
+                raise TypeError("%s takes %d arguments, not %d" % (name[2:], given_count, len(args)))
             given = iter(args)
             cargs, outs = [], []
             for code in codes:
