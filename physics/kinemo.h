@@ -10,6 +10,7 @@
 #include "physics/bodies/body.h"
 #include "physics/bodies/advbody.h"
 #include "physics/zones/zone.h"
+#include "physics/flat/flat.h"
 
 #include "platform/draw.h"
 #include "platform/files.h"

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libbox2d-dev libchipmunk-dev
   dpkg-dev file desktop-file-utils
+  python3
 )
 
 missing=()

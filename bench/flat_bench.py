@@ -1,0 +1,32 @@
+#!/usr/bin/env python3
+"""Times one read of a mass's x from Python: the raw ctypes function of libkinemo.so, the raw
+function of the kinemo package (with its misuse check) and the Mass.x property. Run by hand
+against a Release build:
+
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/bench --target kinemo_shared kinemo_bench
+    KINEMO_LIBRARY=build/bench/lib/libkinemo.so PYTHONPATH=bindings/python python3 bench/flat_bench.py
+"""
+
+import timeit
+
+import kinemo
+
+CALLS = 1_000_000
+
+
+def per_call(statement, namespace):
+    best = min(timeit.repeat(statement, globals=namespace, number=CALLS, repeat=5))
+    return best / CALLS * 1e9
+
+
+world = kinemo.World()
+mass = kinemo.Mass(12.5, 3, radius=1, group=1)
+handle = mass.handle
+namespace = {"ctypes_function": kinemo.raw.library.kmMassGetX, "raw": kinemo.raw.MassGetX, "handle": handle,
+             "mass": mass}
+for label, statement in [("ctypes function, no check", "ctypes_function(handle)"),
+                         ("kinemo.raw.MassGetX", "raw(handle)"),
+                         ("Mass.x", "mass.x")]:
+    print("%-28s %7.1f ns per call" % (label, per_call(statement, namespace)))
+world.free()

@@ -1,0 +1,19 @@
+"""Kinemo, the 2-D Verlet physics library, from Python.
+
+    import kinemo
+    world = kinemo.World(800, 600, gravity=(0, 0.1))
+    ball = kinemo.Mass(100, 50, radius=5)
+
+The classes (World, Mass, Constraint, Body, Zone, ColEvent) wrap the library's objects; kinemo.raw
+has every function of the library's flat interface under its own name. The library is
+libkinemo.so, found through the KINEMO_LIBRARY environment variable or the system's library path.
+"""
+
+from . import _raw as raw
+from ._objects import (FILL, HOLE, LINE, LOOP, MASS_BOUNDS, MASS_CUSTOM, MASS_MASS, MASS_ZONE, MODE_DISCARD,
+                       MODE_REPLACE, MODE_UPDATE, Body, ColEvent, Constraint, Mass, World, Zone, set_event_mode)
+from ._raw import KinemoError
+
+__all__ = ["World", "Mass", "Constraint", "Body", "Zone", "ColEvent", "KinemoError", "set_event_mode", "raw",
+           "LINE", "LOOP", "FILL", "HOLE", "MASS_CUSTOM", "MASS_MASS", "MASS_ZONE", "MASS_BOUNDS", "MODE_DISCARD",
+           "MODE_UPDATE", "MODE_REPLACE"]

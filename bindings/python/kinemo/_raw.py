@@ -1,0 +1,199 @@
+"""The raw functions of libkinemo.so, made from the library's own function table.
+
+Every function of the flat interface is an attribute of this module under its name without the
+km prefix (``MassGetX``), with the same arguments in the same order: numbers, ``str`` for texts
+and paths, a sequence of floats for an array, a Python callable for a collision response, and
+integer handles (or ``None``) for objects. Out-parameters are not passed: a function that has
+them returns them as a tuple. Handles that a function returns belong to the caller, who gives
+them back with ``Release``.
+
+A call the library refuses (a missing, released or wrong-class handle, ...) raises
+``KinemoError`` with the library's message instead of returning a neutral value.
+"""
+
+import ctypes
+import ctypes.util
+import os
+
+__all__ = ["KinemoError", "library", "Release", "Retain", "Same", "Identity", "HandleCount", "ListItems"]
+
+
+class KinemoError(Exception):
+    """A call the library refused: what it says was wrong with the arguments."""
+
+
+def _load():
+    path = os.environ.get("KINEMO_LIBRARY") or ctypes.util.find_library("kinemo") or "libkinemo.so"
+    return ctypes.CDLL(path)
+
+
+library = _load()
+
+_Response = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_float, ctypes.c_float,
+                             ctypes.c_float)
+
+# How each type code of the table travels through ctypes.
+_HANDLE_CODES = {"World", "Mass", "Constraint", "Body", "AdvBody", "Rig", "Zone", "ColEvent", "Image", "Object",
+                 "MassOrNone", "ConstraintOrNone", "ImageOrNone", "ObjectOrNone", "EventList", "ConstraintList"}
+_TEXT_CODES = {"Text", "Source", "ImageSource"}
+_PLAIN = {"Int": ctypes.c_int32, "Float": ctypes.c_float}
+
+library.kmLastError.restype = ctypes.c_char_p
+library.kmLastError.argtypes = []
+_last_error = library.kmLastError
+
+
+def _check(result):
+    error = _last_error()
+    if error is not None:
+        raise KinemoError(error.decode("utf-8", "replace"))
+    return result
+
+
+def _text(value):
+    if not isinstance(value, str):
+        raise TypeError("expected a str, got %s" % type(value).__name__)
+    return value.encode("utf-8", "surrogateescape")
+
+
+# Collision responses handed to the library live as long as the program: a zone keeps calling its
+# response, and copies of the zone take it over.
+_responses = {}
+
+
+def _response(function):
+    if function is None:
+        return _Response()
+    if function not in _responses:
+        _responses[function] = _Response(lambda zone, mass, nx, ny, depth: function(zone, mass, nx, ny, depth) or 0)
+    return _responses[function]
+
+
+def _make(signature):
+    name, result, *arguments = signature.split(" ")
+    codes = [a.split(":")[0] for a in arguments]
+    cfunction = getattr(library, name)
+
+    argtypes = []
+    for code in codes:
+        if code in _PLAIN:
+            argtypes.append(_PLAIN[code])
+        elif code in _HANDLE_CODES:
+            argtypes.append(ctypes.c_void_p)
+        elif code in _TEXT_CODES:
+            argtypes.append(ctypes.c_char_p)
+        elif code == "Floats":
+            argtypes += [ctypes.POINTER(ctypes.c_float), ctypes.c_int32]
+        elif code == "FloatOut":
+            argtypes.append(ctypes.POINTER(ctypes.c_float))
+        elif code == "IntOut":
+            argtypes.append(ctypes.POINTER(ctypes.c_int32))
+        elif code == "Response":
+            argtypes.append(_Response)
+        else:
+            raise RuntimeError("%s: unknown type code %s" % (name, code))
+    if result == "Floats":
+        argtypes += [ctypes.POINTER(ctypes.c_float), ctypes.c_int32]
+    cfunction.argtypes = argtypes
+    cfunction.restype = (_PLAIN.get(result) or (ctypes.c_char_p if result == "Text" else None) or
+                         (ctypes.c_int32 if result == "Floats" else ctypes.c_void_p))
+
+    # Numbers and handles pass straight through: the common case costs one C call and one check.
+    if all(code in _PLAIN or code in _HANDLE_CODES for code in codes) and result not in ("Text", "Floats"):
+        def call(*args):
+            value = cfunction(*args)
+            if _last_error() is not None:
+                _check(None)
+            return value
+    else:
+        given_count = len([c for c in codes if c not in ("FloatOut", "IntOut")])
+
+        def call(*args):
+            if len(args) != given_count:
+                raise TypeError("%s takes %d arguments, not %d" % (name[2:], given_count, len(args)))
+            given = iter(args)
+            cargs, outs = [], []
+            for code in codes:
+                if code == "FloatOut" or code == "IntOut":
+                    out = ctypes.c_float() if code == "FloatOut" else ctypes.c_int32()
+                    outs.append(out)
+                    cargs.append(ctypes.byref(out))
+                    continue
+                value = next(given)
+                if code in _TEXT_CODES:
+                    cargs.append(_text(value))
+                elif code == "Floats":
+                    values = [float(v) for v in value]
+                    cargs += [(ctypes.c_float * len(values))(*values), len(values)]
+                elif code == "Response":
+                    cargs.append(_response(value))
+                else:
+                    cargs.append(value)
+            if result == "Floats":
+                count = _check(cfunction(*cargs, None, 0))
+                buffer = (ctypes.c_float * count)()
+                cfunction(*cargs, buffer, count)
+                return list(buffer)
+            value = _check(cfunction(*cargs))
+            if outs:
+                return tuple(out.value for out in outs)
+            if result == "Text":
+                return value.decode("utf-8", "surrogateescape")
+            return value
+    call.__name__ = name[2:]
+    call.__doc__ = signature
+    return call
+
+
+def _declare(name, restype, argtypes):
+    function = getattr(library, name)
+    function.restype = restype
+    function.argtypes = argtypes
+    return function
+
+
+_declare("kmFunctionCount", ctypes.c_int32, [])
+_declare("kmFunctionSignature", ctypes.c_char_p, [ctypes.c_int32])
+for _i in range(library.kmFunctionCount()):
+    _function = _make(library.kmFunctionSignature(_i).decode())
+    globals()[_function.__name__] = _function
+    __all__.append(_function.__name__)
+
+_release = _declare("kmRelease", ctypes.c_int32, [ctypes.c_void_p])
+_retain = _declare("kmRetain", ctypes.c_void_p, [ctypes.c_void_p])
+_same = _declare("kmSame", ctypes.c_int32, [ctypes.c_void_p, ctypes.c_void_p])
+_identity = _declare("kmIdentity", ctypes.c_uint64, [ctypes.c_void_p])
+_handle_count = _declare("kmHandleCount", ctypes.c_int32, [])
+_list_count = _declare("kmListCount", ctypes.c_int32, [ctypes.c_void_p])
+_list_get = _declare("kmListGet", ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_int32])
+
+
+def Release(handle):
+    """Gives a handle back; its object lives on while anything else holds it."""
+    return _check(_release(handle))
+
+
+def Retain(handle):
+    """A second handle to the same object, to be released on its own."""
+    return _check(_retain(handle))
+
+
+def Same(a, b):
+    """True when both handles name the same object."""
+    return bool(_check(_same(a, b)))
+
+
+def Identity(handle):
+    """A number that stays the same for an object while it lives, whichever handle names it."""
+    return _check(_identity(handle))
+
+
+def HandleCount():
+    """How many handles are live."""
+    return _handle_count()
+
+
+def ListItems(handle):
+    """The handles of a list's entries (each to be released); [] for the None of an empty query."""
+    count = _check(_list_count(handle))
+    return [_check(_list_get(handle, i)) for i in range(count)]

@@ -1,0 +1,153 @@
+#ifndef KINEMO_C_H
+#define KINEMO_C_H
+/* The C interface of Kinemo, exported by libkinemo.so: the functions of the flat interface
+ * (flat_table.h) under a km prefix, kmMassCreate, kmMassSetRadius, ..., with the same arguments
+ * in the same order, for C compilers and for other languages' foreign-function interfaces.
+ *
+ * - Objects travel as handles. Every handle a function returns is new and keeps its object alive
+ *   until kmRelease; release every handle you are given (releasing 0 does nothing). A released
+ *   handle is never valid again, so using it is detected, not followed.
+ * - A missing (0), released or unknown handle, or one of the wrong class, is not passed on: the
+ *   function returns its neutral result (0, 0.0f, "", 0 for a handle) and changes nothing, and
+ *   kmLastError() says what was wrong. Handles where the table says OrNone may be 0.
+ * - Strings go in as NUL-terminated const char*; a returned string stays valid until the next
+ *   call that returns one. Paths (Source, ImageSource) are file-system or embedded-file names.
+ * - Arrays go in as a pointer and a count of floats (kmZoneCreate(xy, count, ...)). kmZoneGetArea
+ *   writes up to `capacity` floats to `out` and returns how many the area has.
+ * - Out-parameters are pointers; 0 means "not wanted". An output the operation does not write
+ *   keeps what the caller put there.
+ * - Collision queries and BodyGetConstraints return a kmList handle (0 for a query that found
+ *   nothing): kmListCount and kmListGet read it.
+ * - Like the library, the interface is for one thread. */
+
+#include <stdint.h>
+
+#include "physics/flat/flat_macros.h"
+
+#if defined(__GNUC__)
+#define KM_API __attribute__((visibility("default")))
+#else
+#define KM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One opaque handle type; the names below say which class a function expects. */
+typedef struct kmObject_* kmHandle;
+typedef kmHandle kmWorld;
+typedef kmHandle kmMass;
+typedef kmHandle kmConstraint;
+typedef kmHandle kmBody; /* a TBody or a TAdvBody */
+typedef kmHandle kmAdvBody;
+typedef kmHandle kmRig;
+typedef kmHandle kmZone;
+typedef kmHandle kmColEvent;
+typedef kmHandle kmImage;
+typedef kmHandle kmList;
+
+/* A zone's collision response: the zone, the mass, the unit normal along which the mass must move
+ * and the depth (above 0). The handles are lent for the call and released after it. */
+typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float normalY, float depth);
+
+/* C parameters of each argument type code. */
+#define KM_C_PARAM(code, name) KM_C_PARAM_##code(name)
+#define KM_C_PARAM_Int(n) int32_t n
+#define KM_C_PARAM_Float(n) float n
+#define KM_C_PARAM_Text(n) const char* n
+#define KM_C_PARAM_Source(n) const char* n
+#define KM_C_PARAM_ImageSource(n) const char* n
+#define KM_C_PARAM_Floats(n) const float* n, int32_t n##Count
+#define KM_C_PARAM_FloatOut(n) float* n
+#define KM_C_PARAM_IntOut(n) int32_t* n
+#define KM_C_PARAM_Response(n) kmZoneResponse n
+#define KM_C_PARAM_World(n) kmWorld n
+#define KM_C_PARAM_Mass(n) kmMass n
+#define KM_C_PARAM_MassOrNone(n) kmMass n
+#define KM_C_PARAM_Constraint(n) kmConstraint n
+#define KM_C_PARAM_ConstraintOrNone(n) kmConstraint n
+#define KM_C_PARAM_Body(n) kmBody n
+#define KM_C_PARAM_AdvBody(n) kmAdvBody n
+#define KM_C_PARAM_Rig(n) kmRig n
+#define KM_C_PARAM_Zone(n) kmZone n
+#define KM_C_PARAM_ColEvent(n) kmColEvent n
+#define KM_C_PARAM_Image(n) kmImage n
+#define KM_C_PARAM_ImageOrNone(n) kmImage n
+#define KM_C_PARAM_Object(n) kmHandle n
+#define KM_C_PARAM_ObjectOrNone(n) kmHandle n
+
+/* C result type of each result type code, and the parameters a result adds at the end. */
+#define KM_C_RESULT_Int int32_t
+#define KM_C_RESULT_Float float
+#define KM_C_RESULT_Text const char*
+#define KM_C_RESULT_Floats int32_t
+#define KM_C_RESULT_World kmWorld
+#define KM_C_RESULT_Mass kmMass
+#define KM_C_RESULT_Constraint kmConstraint
+#define KM_C_RESULT_Body kmBody
+#define KM_C_RESULT_AdvBody kmAdvBody
+#define KM_C_RESULT_Rig kmRig
+#define KM_C_RESULT_Zone kmZone
+#define KM_C_RESULT_ColEvent kmColEvent
+#define KM_C_RESULT_Image kmImage
+#define KM_C_RESULT_EventList kmList
+#define KM_C_RESULT_ConstraintList kmList
+#define KM_C_RESULT_PARAMS_Floats , float* out, int32_t capacity
+#define KM_C_RESULT_PARAMS_Int
+#define KM_C_RESULT_PARAMS_Float
+#define KM_C_RESULT_PARAMS_Text
+#define KM_C_RESULT_PARAMS_World
+#define KM_C_RESULT_PARAMS_Mass
+#define KM_C_RESULT_PARAMS_Constraint
+#define KM_C_RESULT_PARAMS_Body
+#define KM_C_RESULT_PARAMS_AdvBody
+#define KM_C_RESULT_PARAMS_Rig
+#define KM_C_RESULT_PARAMS_Zone
+#define KM_C_RESULT_PARAMS_ColEvent
+#define KM_C_RESULT_PARAMS_Image
+#define KM_C_RESULT_PARAMS_EventList
+#define KM_C_RESULT_PARAMS_ConstraintList
+
+#define KM_C_DECLARATION(Name, Ret, Args) \
+    KM_C_RESULT_##Ret km##Name(KM_MAP(KM_C_PARAM, void, KM_COMMA, Args) KM_C_RESULT_PARAMS_##Ret)
+
+#define KM_FUNCTION(Name, Ret, Args, Kind, Class, Op, Fixed) KM_API KM_C_DECLARATION(Name, Ret, Args);
+#include "physics/flat/flat_table.h"
+#undef KM_FUNCTION
+
+/* --- handles and lists ------------------------------------------------------------------------- */
+
+/* Releases a handle; its object lives on while anything else holds it. 0 does nothing. */
+KM_API int32_t kmRelease(kmHandle handle);
+/* A new handle to the object of `handle`, to be released on its own. */
+KM_API kmHandle kmRetain(kmHandle handle);
+/* 1 when both handles name the same object (two handles of one object are different numbers). */
+KM_API int32_t kmSame(kmHandle a, kmHandle b);
+/* A number that stays the same for an object while it lives, whichever handle names it. */
+KM_API uint64_t kmIdentity(kmHandle handle);
+/* How many handles are live: every one given out and not yet released. */
+KM_API int32_t kmHandleCount(void);
+
+/* Number of entries of a list; 0 for the 0 handle of a query that found nothing. */
+KM_API int32_t kmListCount(kmList list);
+/* A new handle to entry i (0 .. count - 1) of a list. */
+KM_API kmHandle kmListGet(kmList list, int32_t i);
+
+/* --- misuse and the function table ------------------------------------------------------------- */
+
+/* What was wrong with the last call, or 0 when it was fine: a missing, released, unknown or
+ * wrong-class handle, a null string or array, an index outside a list. Every km function except
+ * this one resets it. */
+KM_API const char* kmLastError(void);
+
+/* The number of functions of the flat interface, and line i (0 .. count - 1) of the table:
+ * "kmName Result Code:argument Code:argument ..." with the type codes of flat_table.h. */
+KM_API int32_t kmFunctionCount(void);
+KM_API const char* kmFunctionSignature(int32_t i);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

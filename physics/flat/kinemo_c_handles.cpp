@@ -1,0 +1,79 @@
+#include "physics/flat/kinemo_c_handles.h"
+
+#include "physics/flat/flat_types.h"
+
+namespace kinemo::capi {
+namespace {
+
+// A handle is (generation << 32) | (slot + 1), so that 0 is never a live handle.
+kmHandle Encode(uint32_t slot, uint32_t generation) {
+    const uint64_t bits = (static_cast<uint64_t>(generation) << 32) | (static_cast<uint64_t>(slot) + 1);
+    return reinterpret_cast<kmHandle>(static_cast<uintptr_t>(bits));
+}
+
+}  // namespace
+
+kmHandle HandleTable::Add(ObjectPtr object) {
+    if (!object) return nullptr;
+    uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[slot].object = std::move(object);
+    ++live;
+    return Encode(slot, slots[slot].generation);
+}
+
+const ObjectPtr* HandleTable::Find(kmHandle handle) const {
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
+    const uint64_t slot = (bits & 0xffffffffu) - 1;
+    if (slot >= slots.size()) return nullptr;
+    const Slot& s = slots[slot];
+    if (s.generation != static_cast<uint32_t>(bits >> 32) || !s.object) return nullptr;
+    return &s.object;
+}
+
+bool HandleTable::Release(kmHandle handle) {
+    if (!Find(handle)) return false;
+    const auto slot = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(handle) & 0xffffffffu) - 1);
+    Slot& s = slots[slot];
+    // Move the object out first: its destructor may call back into the interface.
+    ObjectPtr dropped = std::move(s.object);
+    // Generation 0 is skipped so that no handle value is ever 0 or repeats within 2^32 reuses.
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots.push_back(slot);
+    --live;
+    return true;
+}
+
+State& Shared() {
+    static State* state = new State;
+    return *state;
+}
+
+void Call::Fail(const char* argument, const std::string& problem) {
+    if (failed) return;
+    failed = true;
+    Shared().error = std::string(function) + ": argument " + argument + " " + problem;
+}
+
+const char* ClassName(const TObject* object) {
+    // Most derived first: a TAdvBody is a TBody too.
+    if (dynamic_cast<const TAdvBody*>(object)) return "TAdvBody";
+    if (dynamic_cast<const TBody*>(object)) return "TBody";
+    if (dynamic_cast<const TMass*>(object)) return "TMass";
+    if (dynamic_cast<const TConstraint*>(object)) return "TConstraint";
+    if (dynamic_cast<const TRig*>(object)) return "TRig";
+    if (dynamic_cast<const TZone*>(object)) return "TZone";
+    if (dynamic_cast<const TColEvent*>(object)) return "TColEvent";
+    if (dynamic_cast<const TPhysics*>(object)) return "TPhysics";
+    if (dynamic_cast<const TImage*>(object)) return "TImage";
+    if (dynamic_cast<const THandleList*>(object)) return "list";
+    return "object of another class";
+}
+
+}  // namespace kinemo::capi

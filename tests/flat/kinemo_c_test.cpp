@@ -1,0 +1,339 @@
+// The C interface of libkinemo.so: handles, strings, arrays, lists, responses, and a table of
+// wrong-class, released and missing handles made from the function table, every one of which
+// must give the neutral result and a message. Everything here goes through the km functions,
+// which use the shared library's own copy of the library.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "physics/flat/flat_types.h"
+#include "physics/flat/kinemo_c.h"
+
+namespace {
+
+namespace flat = kinemo::flat;
+
+std::string LastError() {
+    const char* error = kmLastError();
+    return error ? error : "";
+}
+
+// One live handle of every class, all made through the C interface.
+struct Pool {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    kmMass mass = kmMassCreate(100, 100, 1, 4, 0, 1);
+    kmMass mass2 = kmMassCreate(120, 100, 1, 4, 0, 1);
+    kmConstraint constraint = kmConstraintCreate(mass, mass2, 0, 1);
+    kmBody plain = kmBodyCreate();
+    kmAdvBody body = kmAdvBodyCreate();
+    kmRig rig = kmRigCreate(nullptr, mass, constraint, 0);
+    kmZone zone = nullptr;
+    kmColEvent event = kmColEventCreate(mass, nullptr, 1, 2, 3);
+    kmImage image = nullptr;
+    kmList list = kmBodyGetConstraints(plain);
+
+    Pool() {
+        const float xy[] = {0, 200, 400, 200};
+        zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+        kmAdvBodyImageAdd(body, "embedded::media/kinemologo.png");
+        image = kmAdvBodyImageGet(body, 0);
+    }
+    ~Pool() {
+        for (kmHandle h : {world, mass, mass2, constraint, plain, body, rig, zone, event, image, list}) kmRelease(h);
+    }
+    template <class T>
+    kmHandle Of() const {
+        if constexpr (std::is_same_v<T, kinemo::TPhysics>) return world;
+        if constexpr (std::is_same_v<T, kinemo::TMass>) return mass;
+        if constexpr (std::is_same_v<T, kinemo::TConstraint>) return constraint;
+        if constexpr (std::is_same_v<T, kinemo::TBody>) return plain;
+        if constexpr (std::is_same_v<T, kinemo::TAdvBody>) return body;
+        if constexpr (std::is_same_v<T, kinemo::TRig>) return rig;
+        if constexpr (std::is_same_v<T, kinemo::TZone>) return zone;
+        if constexpr (std::is_same_v<T, kinemo::TColEvent>) return event;
+        if constexpr (std::is_same_v<T, kinemo::TImage>) return image;
+        if constexpr (std::is_same_v<T, kinemo::TObject>) return mass;
+    }
+};
+
+// The C arguments for one argument of the table: a good value, or `bad` when it is the argument
+// named `target`.
+struct BadArgument {
+    std::string target;
+    kmHandle bad = nullptr;
+};
+float floatOut = 0;
+int32_t intOut = 0;
+const float kCoordinates[] = {0, 0, 10, 0};
+
+template <class Code>
+auto CArguments(const Pool& pool, const BadArgument& bad, const char* name) {
+    if constexpr (requires { typename Code::Class; }) {
+        return std::make_tuple(bad.target == name ? bad.bad : pool.Of<typename Code::Class>());
+    } else if constexpr (std::is_same_v<Code, flat::Floats>) {
+        return std::make_tuple(kCoordinates, int32_t{4});
+    } else if constexpr (std::is_same_v<Code, flat::FloatOut>) {
+        return std::make_tuple(&floatOut);
+    } else if constexpr (std::is_same_v<Code, flat::IntOut>) {
+        return std::make_tuple(&intOut);
+    } else if constexpr (std::is_same_v<Code, flat::Text> || std::is_same_v<Code, flat::Source> ||
+                         std::is_same_v<Code, flat::ImageSource>) {
+        return std::make_tuple("unused");
+    } else if constexpr (std::is_same_v<Code, flat::Response>) {
+        return std::make_tuple(kmZoneResponse{nullptr});
+    } else {
+        return std::make_tuple(typename Code::Param{0});
+    }
+}
+template <class Ret>
+auto ResultArguments() {
+    static float area[8];
+    if constexpr (std::is_same_v<Ret, flat::Floats>) {
+        return std::make_tuple(area, int32_t{8});
+    } else {
+        return std::tuple<>();
+    }
+}
+
+bool IsNeutral(int32_t v) { return v == 0; }
+bool IsNeutral(float v) { return v == 0; }
+bool IsNeutral(const char* v) { return v && !*v; }
+bool IsNeutral(kmHandle v) { return v == nullptr; }
+
+struct Argument {
+    const char* name;
+    bool handle;
+    bool required;
+    bool anyClass;
+    bool zone;
+};
+template <class Code>
+Argument Describe(const char* name) {
+    if constexpr (requires { typename Code::Class; }) {
+        using T = typename Code::Class;
+        return {name, true, Code::kRequired, std::is_same_v<T, kinemo::TObject>, std::is_same_v<T, kinemo::TZone>};
+    } else {
+        return {name, false, false, false, false};
+    }
+}
+
+struct CFunction {
+    const char* name;
+    std::vector<Argument> arguments;
+    std::function<bool(const Pool&, const BadArgument&)> callIsNeutral;
+};
+
+#define KM_DESCRIBE(code, name) Describe<flat::code>(#name)
+#define KM_C_ARGUMENTS(code, name) , CArguments<flat::code>(pool, bad, #name)
+#define KM_FUNCTION(Name, Ret, Args, ...)                                                               \
+    CFunction{"km" #Name, {KM_MAP(KM_DESCRIBE, , KM_COMMA, Args)}, [](const Pool& pool, const BadArgument& bad) { \
+                  (void)pool;                                                                         \
+                  (void)bad;                                                                          \
+                  auto arguments = std::tuple_cat(std::tuple<>() KM_MAP(KM_C_ARGUMENTS, , KM_NOTHING, Args), \
+                                                  ResultArguments<flat::Ret>());                      \
+                  return IsNeutral(std::apply(km##Name, arguments));                                  \
+              }},
+const CFunction kFunctions[] = {
+#include "physics/flat/flat_table.h"
+};
+#undef KM_FUNCTION
+
+TEST(KinemoCTest, WrongReleasedAndMissingHandlesAreRefused) {
+    Pool pool;
+    kmHandle released = kmRetain(pool.mass);
+    kmRelease(released);
+    int refused = 0;
+    for (const CFunction& f : kFunctions) {
+        for (const Argument& a : f.arguments) {
+            if (!a.handle) continue;
+            std::vector<std::pair<const char*, kmHandle>> bad = {{"released", released}};
+            if (a.required) bad.push_back({"missing", nullptr});
+            if (!a.anyClass) bad.push_back({"of the wrong class", a.zone ? pool.mass : pool.zone});
+            if (!a.anyClass) bad.push_back({"a list", pool.list});
+            for (const auto& [what, handle] : bad) {
+                SCOPED_TRACE(std::string(f.name) + " with " + a.name + " " + what);
+                EXPECT_TRUE(f.callIsNeutral(pool, {a.name, handle}));
+                const std::string error = LastError();
+                EXPECT_EQ(error.rfind(std::string(f.name) + ": argument " + a.name + " ", 0), 0u) << error;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 1000);
+    // The pool took no harm: the mass is where it was made.
+    EXPECT_EQ(kmMassGetX(pool.mass), 100);
+    EXPECT_EQ(kmLastError(), nullptr);
+}
+
+TEST(KinemoCTest, MessagesNameTheClassThatCame) {
+    Pool pool;
+    EXPECT_EQ(kmMassSetRadius(pool.zone, 5), 0);
+    EXPECT_EQ(LastError(), "kmMassSetRadius: argument mass is a TZone, which this function does not take");
+    EXPECT_EQ(kmMassGetRadius(pool.mass), 4);
+    EXPECT_EQ(kmLastError(), nullptr) << "a good call clears the message";
+    // A TAdvBody is a TBody.
+    EXPECT_STREQ(kmBodyGetName(pool.body), "Body");
+    EXPECT_EQ(kmLastError(), nullptr);
+}
+
+TEST(KinemoCTest, AReleasedHandleStaysInvalidWhenItsSlotIsUsedAgain) {
+    const int32_t live = kmHandleCount();
+    kmMass first = kmMassCreate(1, 2, 1, 1, 0, 1);
+    kmRelease(first);
+    kmMass second = kmMassCreate(3, 4, 1, 1, 0, 1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(kmMassGetX(first), 0);
+    EXPECT_NE(kmLastError(), nullptr);
+    EXPECT_EQ(kmMassGetX(second), 3);
+    kmRelease(first);
+    EXPECT_NE(LastError().find("released"), std::string::npos);
+    EXPECT_EQ(kmMassGetX(second), 3) << "releasing a stale handle released nothing";
+    EXPECT_EQ(kmRelease(nullptr), 0);
+    EXPECT_EQ(kmLastError(), nullptr);
+    kmRelease(second);
+    EXPECT_EQ(kmHandleCount(), live);
+}
+
+TEST(KinemoCTest, HandlesKeepTheirObjectsAlive) {
+    kmMass a = kmMassCreate(5, 6, 1, 1, 0, 1);
+    kmMass b = kmMassCreate(15, 6, 1, 1, 0, 1);
+    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
+    kmRelease(a);
+    kmRelease(b);
+    kmMass again = kmConstraintGetMass1(c);
+    EXPECT_EQ(kmMassGetX(again), 5);
+    kmMass copy = kmRetain(again);
+    EXPECT_TRUE(kmSame(again, copy));
+    EXPECT_EQ(kmIdentity(again), kmIdentity(copy));
+    kmMass other = kmConstraintGetMass2(c);
+    EXPECT_FALSE(kmSame(again, other));
+    for (kmHandle h : {again, copy, other, c}) kmRelease(h);
+}
+
+TEST(KinemoCTest, StringsArraysAndOutputs) {
+    kmMass m = kmMassCreate(7, 8, 1, 1, 0, 1);
+    const char* name = kmMassGetName(m);
+    EXPECT_STREQ(name, "Mass");
+    EXPECT_EQ(kmMassSetName(m, nullptr), 0);
+    EXPECT_NE(kmLastError(), nullptr);
+    EXPECT_STREQ(kmMassGetName(m), "Mass");
+    kmMassSetName(m, "Sled");
+    EXPECT_STREQ(kmMassGetName(m), "Sled");
+
+    float x = -1, y = -1;
+    kmMassGetPosition(m, &x, nullptr);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(kmLastError(), nullptr) << "an output not wanted is no misuse";
+    kmAdvBody body = kmAdvBodyCreate();
+    kmAdvBodyMassGetPosition(body, 3, &x, &y);
+    EXPECT_EQ(x, 7) << "an output the operation leaves alone keeps the caller's value";
+
+    const float xy[] = {0, 0, 10, 0, 10, 10};
+    EXPECT_EQ(kmZoneCreate(nullptr, 6, 1, 0, 1, 1), nullptr);
+    EXPECT_NE(kmLastError(), nullptr);
+    EXPECT_EQ(kmZoneCreate(xy, -2, 1, 0, 1, 1), nullptr);
+    EXPECT_NE(kmLastError(), nullptr);
+    kmZone zone = kmZoneCreate(xy, 6, 1, 0, 1, 1);
+    ASSERT_NE(zone, nullptr);
+    kmZonePosition(zone, 100, 0);
+    float area[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(kmZoneGetArea(zone, nullptr, 0), 6);
+    EXPECT_EQ(kmZoneGetArea(zone, area, 3), 6);
+    EXPECT_EQ(area[2], 10);
+    EXPECT_EQ(area[3], -1) << "nothing past the capacity";
+    for (kmHandle h : {m, body, zone}) kmRelease(h);
+}
+
+TEST(KinemoCTest, QueriesReturnListsOfEvents) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
+    kmAdvBody body = kmAdvBodyCreate();
+    kmAdvBodyMassAdd(body, 100, 195, 1, 4, 0, 1);
+    kmAdvBodyMassAdd(body, 120, 195, 1, 4, 0, 1);
+    kmAdvBodyConAdd(body, 0, 1, 0, 1);
+    kmAdvBodyActivate(body);
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+    EXPECT_EQ(kmAdvBodyCollideZone(body, zone), nullptr) << "no step yet, nothing found";
+    EXPECT_EQ(kmListCount(nullptr), 0);
+    EXPECT_EQ(kmLastError(), nullptr);
+    for (int i = 0; i < 5; ++i) kmPhysicsUpdate();
+
+    kmList events = kmAdvBodyCollideZone(body, zone);
+    ASSERT_EQ(kmListCount(events), 2);
+    kmColEvent first = kmListGet(events, 0);
+    EXPECT_EQ(kmColEventGetID(first), 2);
+    kmZone partner = kmColEventGetZone(first);
+    EXPECT_TRUE(kmSame(partner, zone));
+    EXPECT_EQ(kmListGet(events, 2), nullptr);
+    EXPECT_EQ(LastError(), "kmListGet: argument i is outside the list (2 entries)");
+    EXPECT_EQ(kmListCount(zone), 0);
+    EXPECT_NE(kmLastError(), nullptr);
+    for (kmHandle h : {events, first, partner, zone, body, world}) kmRelease(h);
+}
+
+struct ResponseLog {
+    int calls = 0;
+    bool zoneMatched = true;
+    kmZone zone = nullptr;
+} responseLog;
+
+int32_t CountingResponse(kmZone zone, kmMass mass, float normalX, float normalY, float depth) {
+    ++responseLog.calls;
+    responseLog.zoneMatched = responseLog.zoneMatched && kmSame(zone, responseLog.zone);
+    // Push the mass out twice as far as asked, through the interface it was called from.
+    kmMassTranslate(mass, normalX * depth * 2, normalY * depth * 2);
+    return 0;
+}
+
+TEST(KinemoCTest, ACResponseRunsWithLentHandles) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
+    kmMass a = kmMassCreate(100, 196, 1, 5, 0, 1);
+    kmMass b = kmMassCreate(110, 196, 1, 5, 0, 1);
+    kmBody body = kmBodyCreate();
+    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
+    kmConstraintAssign(c, body);
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0, 2, 1);
+    responseLog = {0, true, zone};
+    EXPECT_EQ(kmZoneOverrideCollision(zone, &CountingResponse), 0);
+    kmZone copy = kmZoneCopy(zone);
+    kmZoneDeActivate(copy);
+
+    const int32_t live = kmHandleCount();
+    kmPhysicsUpdate();
+    EXPECT_GT(responseLog.calls, 0);
+    EXPECT_TRUE(responseLog.zoneMatched);
+    EXPECT_EQ(kmHandleCount(), live) << "the lent handles are released after each call";
+    EXPECT_EQ(kmLastError(), nullptr);
+    EXPECT_LT(kmMassGetY(a), 195.0f) << "the mass went out twice as far as the standard response takes it";
+
+    // The copy carries the response over; none restores the standard one.
+    responseLog = {0, true, copy};
+    kmZoneDeActivate(zone);
+    kmZoneActivate(copy);
+    kmMassPosition(a, 100, 197);
+    kmPhysicsUpdate();
+    EXPECT_GT(responseLog.calls, 0);
+    EXPECT_TRUE(responseLog.zoneMatched);
+    kmZoneOverrideCollision(copy, nullptr);
+    responseLog.calls = 0;
+    kmPhysicsUpdate();
+    EXPECT_EQ(responseLog.calls, 0);
+    for (kmHandle h : {copy, zone, c, body, b, a, world}) kmRelease(h);
+}
+
+TEST(KinemoCTest, TheTableReadsBack) {
+    ASSERT_EQ(kmFunctionCount(), 302);
+    EXPECT_STREQ(kmFunctionSignature(0),
+                 "kmPhysicsCreate World Float:width Float:height Float:gravityY Float:gravityX Int:iterations");
+    EXPECT_STREQ(kmFunctionSignature(301), "kmWorldSetGridSize Int Int:n");
+    EXPECT_EQ(kmFunctionSignature(302), nullptr);
+    EXPECT_NE(kmLastError(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+"""The Python package against libkinemo.so: the chain scene gives the positions the C++ classes
+give, and misuse raises KinemoError instead of passing silently."""
+
+import os
+import subprocess
+import unittest
+
+import kinemo
+
+
+def chain_scene():
+    """Eight masses joined in a row drop onto a sloping line; the same scene as chain_reference.cpp."""
+    world = kinemo.World(800, 600, gravity=(0, 0.1), iterations=2)
+    body = kinemo.Body()
+    for i in range(8):
+        body.add_mass(100 + 10 * i, 100, mass=1, radius=3, friction=0.5, group=1)
+    for i in range(1, 8):
+        body.add_constraint(i - 1, i, 0, 0.75)
+    body.activate()
+    line = kinemo.Zone([(50, 300), (400, 350)], kinemo.LINE, friction=0.25, group=2)
+    return world, body, line
+
+
+class ChainTest(unittest.TestCase):
+    def test_positions_match_the_cpp_scene_after_300_steps(self):
+        reference = subprocess.run([os.environ["KINEMO_CHAIN_REFERENCE"]], check=True, capture_output=True,
+                                   text=True).stdout.split("\n")
+        expected = [tuple(float.fromhex(v) for v in line.split()) for line in reference if line]
+        world, body, line = chain_scene()
+        zone_contacts = 0
+        for _ in range(300):
+            world.step()
+            zone_contacts += sum(1 for e in world.events() if e.kind == kinemo.MASS_ZONE and e.zone == line)
+        self.assertGreater(zone_contacts, 0, "the chain reached the line")
+        got = [mass.position + mass.velocity for mass in body.masses]
+        self.assertEqual(len(expected), 8)
+        self.assertEqual(got, expected)
+        world.free()
+
+    def test_objects_read_and_write_through_properties(self):
+        world = kinemo.World()
+        m = kinemo.Mass(10, 20, mass=1, radius=5, friction=0.5, group=-1)
+        self.assertEqual((m.x, m.y), (10.0, 20.0))
+        self.assertLess(m.group, -1, "group -1 takes a fresh group")
+        m.name = "ball"
+        m.position = (3, 4)
+        m.velocity = (1, 0)
+        self.assertEqual(m.name, "ball")
+        self.assertEqual(m.position, (3.0, 4.0))
+        self.assertEqual(m.velocity, (1.0, 0.0))
+        zone = kinemo.Zone([(0, 0), (10, 0), (10, 10)], kinemo.FILL)
+        zone.add_vertex(0, 10)
+        self.assertEqual(zone.vertices, [(0.0, 0.0), (10.0, 0.0), (10.0, 10.0), (0.0, 10.0)])
+        zone.rotation = 90
+        self.assertAlmostEqual(zone.area[1][1], 10.0, places=4)
+        other = kinemo.Mass(0, 0)
+        c = kinemo.Constraint(m, other, 10, 0.5)
+        self.assertEqual(c.mass1, m)
+        self.assertNotEqual(c.mass2, m)
+        self.assertEqual(len({c.mass1, m}), 1, "equal objects hash alike")
+        self.assertAlmostEqual(c.stress, 0.5)
+        world.free()
+
+    def test_a_python_response_replaces_the_push_out(self):
+        world, body, line = chain_scene()
+        calls = []
+
+        def response(zone, mass, nx, ny, depth):
+            calls.append((zone, mass))
+            mass.translate(nx * depth, ny * depth)
+
+        line.override_collision(response)
+        world.step(200)
+        self.assertTrue(calls)
+        self.assertEqual(calls[0][0], line)
+        self.assertIsInstance(calls[0][1], kinemo.Mass)
+        self.assertEqual(calls[-1][1].body, body, "objects handed to the response stay usable")
+        world.free()
+
+
+class MisuseTest(unittest.TestCase):
+    def setUp(self):
+        self.world = kinemo.World()
+
+    def tearDown(self):
+        self.world.free()
+
+    def test_a_released_object_raises(self):
+        m = kinemo.Mass(1, 2)
+        m.release()
+        with self.assertRaisesRegex(kinemo.KinemoError, "used after release"):
+            m.x
+
+    def test_a_wrong_class_raises_with_the_library_message(self):
+        zone = kinemo.Zone([(0, 0), (10, 0)])
+        with self.assertRaisesRegex(kinemo.KinemoError, r"kmMassGetX: argument mass is a TZone"):
+            kinemo.raw.MassGetX(zone.handle)
+        with self.assertRaisesRegex(kinemo.KinemoError, r"kmConstraintCreate: argument second is a TZone"):
+            kinemo.Constraint(kinemo.Mass(0, 0), zone)
+
+    def test_a_stale_handle_raises(self):
+        h = kinemo.raw.MassCreate(0, 0, 1, 1, 0, 1)
+        kinemo.raw.Release(h)
+        with self.assertRaisesRegex(kinemo.KinemoError, "released or unknown handle"):
+            kinemo.raw.MassGetY(h)
+        with self.assertRaises(kinemo.KinemoError):
+            kinemo.raw.Release(h)
+
+    def test_a_file_that_is_no_body_raises(self):
+        with self.assertRaisesRegex(kinemo.KinemoError, "not a body file"):
+            kinemo.Body.load("/no/such/body.kmb")
+
+    def test_wrong_python_types_raise(self):
+        m = kinemo.Mass(0, 0)
+        with self.assertRaises(TypeError):
+            m.name = 5
+        with self.assertRaises(TypeError):
+            kinemo.raw.MassSetName(m.handle)
+
+
+if __name__ == "__main__":
+    unittest.main()
