@@ -9,6 +9,7 @@
 
 #include "physics/kinemo.h"
 #include "platform/draw.h"
+#include "platform/gl_context.h"
 #include "tests/flat/flat_scene.h"
 
 namespace kinemo::testing {
