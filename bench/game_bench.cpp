@@ -120,8 +120,8 @@ BENCHMARK(BM_SledStep)
     ->ArgNames({"lines", "broad"})
     ->Unit(benchmark::kMicrosecond);
 
-// 2,000 masses falling over a 4,000-unit world, with range(0) zones spread over it: a mass is near
-// one of 100 zones now and then, so the step should cost about what it costs without zones.
+// 2,000 masses falling over a 4,000-unit world, with range(0) zones spread over it. Few zones are
+// near any mass, so the step should cost about what it costs without zones, whatever their number.
 void BM_MassesAmongZones(benchmark::State& state) {
     const size_t heapBefore = kinemo::bench::HeapInUse();
     kinemo::KinemoStartup();
