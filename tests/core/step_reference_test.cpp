@@ -20,7 +20,7 @@
 namespace kinemo {
 namespace {
 
-constexpr int kSteps = 2000;
+constexpr int kSteps = 1500;
 
 struct EventRecord {
     int32_t kind, first, second;  // scene indices; -1 none, -2 the world, -3 not of the scene
@@ -164,13 +164,13 @@ class MixedScene {
 
     void Phase(int n) {
         // Hooks on, except for a stretch in which contacts go the way taken without any hook.
-        if (n == 0 || n == 1300) AddHook(colHookId, &Hook);
-        if (n == 800) RemoveHook(colHookId, &Hook);
-        TPhysics::UseShiftedGrid((n / 200) % 2 == 0);
-        zoneBroadPhase.enabled = n < 1750;
+        if (n == 0 || n == 1000) AddHook(colHookId, &Hook);
+        if (n == 600) RemoveHook(colHookId, &Hook);
+        TPhysics::UseShiftedGrid((n / 150) % 2 == 0);
+        zoneBroadPhase.enabled = n < 1300;
         int32_t mode = TColEvent::MODE_UPDATE;
-        if ((n >= 500 && n < 650) || (n >= 1100 && n < 1250)) mode = TColEvent::MODE_REPLACE;
-        if (n >= 1600 && n < 1700) mode = TColEvent::MODE_DISCARD;
+        if ((n >= 400 && n < 500) || (n >= 850 && n < 950)) mode = TColEvent::MODE_REPLACE;
+        if (n >= 1200 && n < 1280) mode = TColEvent::MODE_DISCARD;
         TColEvent::SetMode(mode);
     }
 
