@@ -2,8 +2,8 @@
 
 #include "physics/bodies/advbody.h"
 
-#include "physics/bodies/advbody_sets.h"
-#include "physics/core/registry.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "physics/core/detail/registry.h"
 
 namespace kinemo {
 

@@ -1,7 +1,7 @@
 // TAdvBody: the constraint family.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
 
 namespace kinemo {
 

@@ -1,7 +1,7 @@
 // TAdvBody: the image family. Images carry no index of their own and may sit in several bodies.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
 
 namespace kinemo {
 

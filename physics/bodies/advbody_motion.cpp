@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
 #include "physics/zones/zone.h"
 
 namespace kinemo {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "physics/core/library.h"
-#include "physics/core/pair_table.h"
+#include "physics/core/detail/pair_table.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
 #include "platform/hooks.h"

@@ -5,7 +5,7 @@
 
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/registry.h"
 #include "physics/bodies/advbody.h"
 #include "platform/assert.h"
 #include "platform/draw.h"

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "physics/core/constraint.h"
+#include "physics/core/detail/registry.h"
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 #include "physics/bodies/advbody.h"
 #include "platform/draw.h"
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "physics/core/registry.h"
 #include "platform/image.h"
 #include "platform/object.h"
 

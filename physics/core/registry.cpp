@@ -1,6 +1,6 @@
-#include "physics/core/registry.h"
+#include "physics/core/detail/registry.h"
 
-#include "physics/core/step_guard.h"
+#include "physics/core/detail/step_guard.h"
 
 namespace kinemo {
 

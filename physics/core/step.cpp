@@ -15,10 +15,10 @@
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
-#include "physics/core/step_guard.h"
+#include "physics/core/detail/registry.h"
+#include "physics/core/detail/step_guard.h"
 #include "physics/zones/zone.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
 

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "physics/core/library.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/registry.h"
 #include "physics/zones/zone_bounds.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
 

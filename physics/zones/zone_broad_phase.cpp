@@ -1,9 +1,9 @@
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/registry.h"
+#include "physics/core/detail/registry.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/zone_bounds.h"
 

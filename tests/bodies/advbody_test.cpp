@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "physics/core/detail/registry.h"
 #include "tests/bodies/body_fixture.h"
 
 namespace kinemo::testing {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "physics/core/detail/registry.h"
 #include "physics/kinemo.h"
 #include "tests/support/check_failures.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "physics/core/detail/registry.h"
 #include "physics/kinemo.h"
 #include "tests/support/approx.h"
 #include "tests/support/scenes.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "physics/core/detail/registry.h"
 #include "physics/kinemo.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/canvas_file.h"
+#include "physics/core/detail/registry.h"
 #include "physics/kinemo.h"
 
 using namespace kinemo;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "physics/core/detail/registry.h"
+
 namespace kinemo::scenes {
 
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 #include "tests/zones/zone_fixture.h"
 
 namespace kinemo {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics/core/detail/registry.h"
 #include "physics/kinemo.h"
 
 namespace kinemo::testing {

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H
+#define KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H
 // The step's broad phase over zones: which active zones a mass could be touched by, found from
 // boxes around the zones instead of by asking every zone. Library-internal; not part of the
 // public interface.
@@ -76,3 +77,5 @@ extern ZoneBroadPhase zoneBroadPhase;
 void ZoneChanged(const TZone& zone);
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H
+#define KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H
 // Index bookkeeping shared by the four element families of TAdvBody (internal to the bodies
 // module). A family is a count (positions handed out) and an array of positions; positions at or
 // beyond the array's length count as empty, so a count is never trusted to index the array.
@@ -77,3 +78,5 @@ void Clean(int32_t& count, Array<T>& array) {
 }
 
 }  // namespace kinemo::sets
+
+#endif  // KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H
