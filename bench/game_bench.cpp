@@ -16,7 +16,7 @@
 #include "game/sled.h"
 #include "physics/kinemo.h"
 #include "physics/zones/zone_bounds.h"
-#include "physics/zones/detail/zone_broad_phase.h"
+#include "physics/core/detail/library_state.h"
 #include "tests/support/track.h"
 
 namespace rundel {

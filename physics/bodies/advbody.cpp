@@ -3,7 +3,7 @@
 #include "physics/bodies/advbody.h"
 
 #include "physics/bodies/detail/advbody_sets.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 
 namespace kinemo {
 

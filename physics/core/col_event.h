@@ -57,7 +57,6 @@ using ColEventPtr = std::shared_ptr<TColEvent>;
 
 /// Hook id of collision events, allocated at library start-up.
 extern int32_t colHookId;
-extern int32_t eventMode;
 
 }  // namespace kinemo
 

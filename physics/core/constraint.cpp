@@ -8,7 +8,7 @@
 #include "physics/bodies/body.h"
 #include "physics/core/detail/contact_math.h"
 #include "physics/core/physics.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "platform/assert.h"
 
 namespace kinemo {

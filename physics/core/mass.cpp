@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/library.h"
 #include "physics/core/physics.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/bodies/advbody.h"
 #include "platform/assert.h"
 #include "platform/draw.h"
@@ -144,7 +143,7 @@ int32_t TMass::GetColGroup() {
 }
 
 int TMass::SetColGroup(int32_t group) {
-    colGroup = static_cast<float>(group == -1 ? TakeUniqueGroup() : group);
+    colGroup = static_cast<float>(group == -1 ? detail::TakeUniqueGroup() : group);
     return 0;
 }
 
@@ -196,7 +195,7 @@ void TMass::RemoveFromGrid() {
 
 int TMass::AddToGrid() {
     RemoveFromGrid();
-    TPhysics* w = currentWorld.get();
+    TPhysics* w = detail::State().currentWorld.get();
     if (!w) return 0;
     const int32_t size = std::min(w->gridsize, TPhysics::MAX_GRID);
     if (size < 1) return 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "physics/core/constraint.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
@@ -12,8 +12,6 @@
 #include "platform/draw.h"
 
 namespace kinemo {
-
-std::shared_ptr<TPhysics> currentWorld;
 
 TPhysics::TPhysics() {
     // Before the first change of the view, world and screen coordinates coincide.

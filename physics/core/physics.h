@@ -85,6 +85,6 @@ public:
 };
 
 /// The current world, or none.
-extern std::shared_ptr<TPhysics> currentWorld;
+extern std::shared_ptr<TPhysics>& currentWorld;
 
 }  // namespace kinemo

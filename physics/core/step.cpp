@@ -15,7 +15,7 @@
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/core/detail/step_guard.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -151,7 +151,7 @@ void CollideLaterMasses(int32_t slot, TMass& m) {
 }  // namespace
 
 int TPhysics::Update() {
-    std::shared_ptr<TPhysics> world = currentWorld;  // a hook may retire the world meanwhile
+    std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
     TPhysics& w = *world;
     StepGuard guard;

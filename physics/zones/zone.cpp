@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "physics/core/library.h"
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/zones/zone_bounds.h"
 #include "physics/zones/detail/zone_broad_phase.h"
 
@@ -320,7 +319,7 @@ std::vector<float> TZone::GetArea() {
 }
 
 int TZone::SetColGroup(int32_t group) {
-    colGroup = group == -1 ? TakeUniqueGroup() : group;
+    colGroup = group == -1 ? detail::TakeUniqueGroup() : group;
     return 0;
 }
 int32_t TZone::GetColGroup() {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/zone_bounds.h"
 
 namespace kinemo {
-
-ZoneBroadPhase zoneBroadPhase;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "tests/bodies/body_fixture.h"
 
 namespace kinemo::testing {

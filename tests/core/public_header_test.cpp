@@ -5,7 +5,7 @@
 #include "physics/kinemo.h"
 
 #ifdef KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H
-#error "physics/kinemo.h brings in physics/core/detail/registry.h"
+#error "physics/kinemo.h brings in physics/core/detail/library_state.h"
 #endif
 #ifdef KINEMO_PHYSICS_CORE_DETAIL_PAIR_TABLE_H
 #error "physics/kinemo.h brings in physics/core/detail/pair_table.h"

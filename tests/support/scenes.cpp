@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "physics/core/detail/registry.h"
+#include "physics/core/detail/library_state.h"
 
 namespace kinemo::scenes {
 

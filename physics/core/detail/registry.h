@@ -88,11 +88,6 @@ struct ActiveRegistry {
     }
 };
 
-extern ActiveRegistry<TMass> massRegistry;
-extern ActiveRegistry<TConstraint> constraintRegistry;
-extern ActiveRegistry<TZone> zoneRegistry;
-extern ActiveRegistry<TAdvBody> bodyRegistry;
-
 }  // namespace kinemo
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H

@@ -70,9 +70,6 @@ class ZoneBroadPhase {
     uint64_t generation = 0;
 };
 
-/// The broad phase of zoneRegistry.
-extern ZoneBroadPhase zoneBroadPhase;
-
 /// Reports a change of the zone's box (vertices, position, style) while it is registered.
 void ZoneChanged(const TZone& zone);
 
