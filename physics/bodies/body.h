@@ -27,12 +27,13 @@ class TBody : public TObject {
     virtual int Free();
     virtual int Clear();
 
+  private:
     // Membership bookkeeping for TConstraint::Assign and Free, constant time per call.
+    friend class TConstraint;
     bool HoldsConstraint(const TConstraint* con) const { return conIndex.count(con) != 0; }
     void AppendConstraint(const ConstraintPtr& con);
     void DropConstraint(const TConstraint* con);
 
-  private:
     void ReleaseAll();
     std::unordered_map<const TConstraint*, std::list<ConstraintPtr>::iterator> conIndex;
 };

@@ -168,7 +168,7 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     // contact (the same pair seen from both sides, and again in every iteration) then stays in
     // memory that is already in the cache instead of probing the whole table.
     TMass* keeper = first == &mass ? &mass : (kind == TColEvent::MASS_MASS ? static_cast<TMass*>(partner) : nullptr);
-    TMass::ContactCache* cache = keeper ? &keeper->contacts : nullptr;
+    detail::MassBookkeeping::ContactCache* cache = keeper ? &keeper->internal.contacts : nullptr;
     if (cache) {
         if (cache->contactStamp != events.flushGeneration) {
             cache->contactStamp = events.flushGeneration;
@@ -192,7 +192,7 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     event->x = x;
     event->y = y;
     event->force = force;
-    if (cache && cache->count < TMass::ContactCache::kSize) {
+    if (cache && cache->count < detail::MassBookkeeping::ContactCache::kSize) {
         cache->partner[cache->count] = second;
         cache->record[cache->count] = event.get();
         ++cache->count;

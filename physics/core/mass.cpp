@@ -187,9 +187,9 @@ int TMass::SubRef() {
 void TMass::RemoveFromGrid() {
     GridCell* cell = gridlink;
     if (!cell) return;
-    (gridPrev ? gridPrev->gridNext : cell->head) = gridNext;
-    (gridNext ? gridNext->gridPrev : cell->tail) = gridPrev;
-    gridPrev = gridNext = nullptr;
+    (internal.gridPrev ? internal.gridPrev->internal.gridNext : cell->head) = internal.gridNext;
+    (internal.gridNext ? internal.gridNext->internal.gridPrev : cell->tail) = internal.gridPrev;
+    internal.gridPrev = internal.gridNext = nullptr;
     gridlink = nullptr;
 }
 
@@ -207,9 +207,9 @@ int TMass::AddToGrid() {
     gridx = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
     gridy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
     GridCell& cell = w->Cell(gridx, gridy);
-    gridPrev = cell.tail;
-    gridNext = nullptr;
-    (cell.tail ? cell.tail->gridNext : cell.head) = this;
+    internal.gridPrev = cell.tail;
+    internal.gridNext = nullptr;
+    (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;
     cell.tail = this;
     gridlink = &cell;
     return 0;

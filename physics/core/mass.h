@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "physics/core/detail/mass_bookkeeping.h"
 #include "platform/object.h"
 
 namespace kinemo {
@@ -26,24 +27,11 @@ public:
     float friction = 0;                ///< 0..1
     int32_t frozen = 0;                ///< 1 frozen
     GridCell* gridlink = nullptr;      ///< grid cell holding the mass, none when not filed
-    TMass* gridPrev = nullptr;         ///< neighbours in that cell's list
-    TMass* gridNext = nullptr;
     int32_t gridx = 0, gridy = 0;      ///< cell the mass was last filed in
     int32_t refCounter = 0;            ///< active while above 0
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
     int32_t index = -1;                ///< number within the owning body, -1 for none
-
-    /// The step's event records of pairs this mass keys (it is the pair's first object), so a
-    /// repeated contact finds its record without the pair table. Valid while `contactStamp`
-    /// equals the event queue's flush generation; kept by the event queue alone.
-    struct ContactCache {
-        static constexpr int kSize = 4;
-        uint64_t contactStamp = 0;
-        int32_t count = 0;
-        const TObject* partner[kSize] = {};
-        TColEvent* record[kSize] = {};
-    } contacts;
 
     /// New inactive mass at rest; friction clamped to 0..1; colGroup -1 takes a fresh group.
     static std::shared_ptr<TMass> Create(float x, float y, float mass, float radius, float friction,
@@ -97,6 +85,9 @@ public:
 
     /// Leaves the grid cell list the mass is filed in, if any.
     void RemoveFromGrid();
+
+    /// The library's own records on the mass (grid list links, contact cache); not mass data.
+    detail::MassBookkeeping internal;
 };
 
 using MassPtr = std::shared_ptr<TMass>;

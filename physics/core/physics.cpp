@@ -30,9 +30,9 @@ TPhysics::~TPhysics() {
     // Masses still filed here must not keep pointing into cells that are about to go away.
     for (GridCell& cell : shiftgrid) {
         for (TMass* m = cell.head; m;) {
-            TMass* next = m->gridNext;
+            TMass* next = m->internal.gridNext;
             m->gridlink = nullptr;
-            m->gridPrev = m->gridNext = nullptr;
+            m->internal.gridPrev = m->internal.gridNext = nullptr;
             m = next;
         }
     }

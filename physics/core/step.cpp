@@ -132,7 +132,7 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
             // The next mass is taken before the contact: a hook run by it may take o out of its
             // cell (which clears o's link), and the walk must still go on to the masses after it.
             for (TMass* o = w.Cell(cx, cy).head; o;) {
-                TMass* const next = o->gridNext;
+                TMass* const next = o->internal.gridNext;
                 if (o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
                 o = next;
             }
