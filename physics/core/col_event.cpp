@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
 #include "physics/core/physics.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"

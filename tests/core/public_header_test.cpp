@@ -18,6 +18,9 @@
 #ifdef KINEMO_PHYSICS_CORE_DETAIL_CONTACT_MATH_H
 #error "physics/kinemo.h brings in physics/core/detail/contact_math.h"
 #endif
+#ifdef KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
+#error "physics/kinemo.h brings in physics/core/detail/emit_contact.h"
+#endif
 #ifdef KINEMO_PHYSICS_CORE_DETAIL_LIBRARY_STATE_H
 #error "physics/kinemo.h brings in physics/core/detail/library_state.h"
 #endif
