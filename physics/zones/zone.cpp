@@ -7,6 +7,7 @@
 
 #include "physics/core/detail/library_state.h"
 #include "physics/zones/zone_bounds.h"
+#include "platform/assert.h"
 #include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
@@ -221,6 +222,7 @@ int TZone::VertAddFirst(float x, float y) {
 }
 
 int TZone::VertInsert(int32_t i, float x, float y) {
+    KINEMO_ASSERT(i >= 0 && i <= VertCount());
     if (i < 0 || i > VertCount()) return 0;
     float tx, ty;
     Transform(x, y, tx, ty);
@@ -242,7 +244,11 @@ int TZone::VertRemoveFirst() {
 }
 
 int TZone::VertRemove(int32_t i) {
-    if (VertCount() < 3 || i < 0 || i >= VertCount()) return 0;
+    // Too few vertices to remove one is no misuse: the zone keeps its two (the count may be
+    // anything by then, so the index is not looked at).
+    if (VertCount() < 3) return 0;
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<std::ptrdiff_t>(i) * 2;
     origArea.erase(origArea.begin() + at, origArea.begin() + at + 2);
     area.erase(area.begin() + at, area.begin() + at + 2);
@@ -251,6 +257,7 @@ int TZone::VertRemove(int32_t i) {
 }
 
 int TZone::VertPosition(int32_t i, float x, float y) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<size_t>(i) * 2;
     origArea[at] = x;
@@ -261,6 +268,7 @@ int TZone::VertPosition(int32_t i, float x, float y) {
 }
 
 int TZone::VertGetPosition(int32_t i, float& x, float& y) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     x = origArea[static_cast<size_t>(i) * 2];
     y = origArea[static_cast<size_t>(i) * 2 + 1];
@@ -268,11 +276,13 @@ int TZone::VertGetPosition(int32_t i, float& x, float& y) {
 }
 
 float TZone::VertGetX(int32_t i) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2];
 }
 
 float TZone::VertGetY(int32_t i) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2 + 1];
 }
