@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -37,33 +36,25 @@ std::shared_ptr<T> Get(const Array<T>& array, int32_t i) {
     return At(array, i) ? array[static_cast<size_t>(i)] : nullptr;
 }
 
-/// Reports an operation on a position that holds no element (empty, or outside the family) as
-/// misuse, at the place the operation was called from.
-inline void ReportMissing(const std::source_location& where) {
-    AssertFailed("the index names an element of the set", where.file_name(), static_cast<int>(where.line()));
-}
-
-/// At() for an operation that needs an element at position i: nullptr, reported, when there is
-/// none.
+/// At() for an operation that needs an element at position i: nullptr when there is none (empty,
+/// or outside the family), which is misuse and reported.
 template <class T>
-T* Need(const Array<T>& array, int32_t i, const std::source_location& where = std::source_location::current()) {
+T* Need(const Array<T>& array, int32_t i) {
     T* element = At(array, i);
-    if (!element) ReportMissing(where);
+    KINEMO_ASSERT(element && "the index names an element of the set");
     return element;
 }
 
 /// Get() for an operation that needs an element at position i: none, reported, when there is none.
 template <class T>
-std::shared_ptr<T> NeedShared(const Array<T>& array, int32_t i,
-                              const std::source_location& where = std::source_location::current()) {
-    return Need(array, i, where) ? array[static_cast<size_t>(i)] : nullptr;
+std::shared_ptr<T> NeedShared(const Array<T>& array, int32_t i) {
+    return Need(array, i) ? array[static_cast<size_t>(i)] : nullptr;
 }
 
 /// Whether i and j both lie in 0 .. count - 1, as SwapIndex needs; reported when not.
-inline bool NeedPositions(int32_t count, int32_t i, int32_t j,
-                          const std::source_location& where = std::source_location::current()) {
+inline bool NeedPositions(int32_t count, int32_t i, int32_t j) {
     const bool inside = i >= 0 && j >= 0 && i < count && j < count;
-    if (!inside) AssertFailed("both indices lie in the set", where.file_name(), static_cast<int>(where.line()));
+    KINEMO_ASSERT(inside && "both indices lie in the set");
     return inside;
 }
 
