@@ -13,7 +13,7 @@
 #include "game/simulation.h"
 #include "game/sled.h"
 #include "physics/kinemo.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/core/detail/library_state.h"
 
 namespace rundel {
 namespace {

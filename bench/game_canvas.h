@@ -5,7 +5,7 @@
 #include "game/init_app.h"
 #include "game/simulation.h"
 #include "physics/kinemo.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/core/detail/library_state.h"
 #include "tests/support/track.h"
 
 namespace rundel {

@@ -2,7 +2,6 @@
 // The whole public interface of the Kinemo physics library.
 
 #include "physics/core/library.h"
-#include "physics/core/registry.h"
 #include "physics/core/physics.h"
 #include "physics/core/mass.h"
 #include "physics/core/constraint.h"

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PLATFORM_RECORD_READER_H
+#define KINEMO_PLATFORM_RECORD_READER_H
 // Reading records from an untrusted stream: every value notes whether the stream still had all of
 // its bytes, so that a reader can tell a truncated record from one that merely holds zeros. A value
 // cut short reads as 0.
@@ -74,3 +75,5 @@ class TRecordReader {
 };
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PLATFORM_RECORD_READER_H

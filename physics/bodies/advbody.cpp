@@ -2,8 +2,8 @@
 
 #include "physics/bodies/advbody.h"
 
-#include "physics/bodies/advbody_sets.h"
-#include "physics/core/registry.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "physics/core/detail/library_state.h"
 
 namespace kinemo {
 
@@ -23,7 +23,8 @@ int TAdvBody::Free() {
     // The registry may hold the last reference; keep the body alive until Free returns.
     auto keep = SelfAs<TAdvBody>();
 
-    for (int32_t i = 0; i < sets::Span(rIndex, rArray); ++i) RigRemove(i);
+    for (int32_t i = 0; i < sets::Span(rIndex, rArray); ++i)
+        if (rArray[static_cast<size_t>(i)]) RigRemove(i);
     // With every rig gone, removing an image, constraint or mass finds nothing more to take
     // along, so the per-element scans of the cascades are skipped: a large body frees in linear
     // time instead of masses x constraints.

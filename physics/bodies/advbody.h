@@ -25,6 +25,10 @@ class TZone;
 /// instead of an empty list.
 using ColEventList = std::shared_ptr<std::vector<ColEventPtr>>;
 
+/// A body with four indexed sets: masses, constraints, images and rigs. An operation on an index
+/// that names no element (an empty position, or one outside 0 .. count - 1) is misuse: it is
+/// reported through KINEMO_ASSERT and then answers as documented (nothing, none, 0, "" or -1).
+/// The Exists queries, MaxIndex and CleanIndex never report.
 class TAdvBody : public TBody {
   public:
     /// An empty body without a body number. Use New(), which also takes the number: the
@@ -39,7 +43,7 @@ class TAdvBody : public TBody {
     std::vector<ImagePtr> iArray;       ///< position i holds an image, or is empty
     int32_t rIndex = 0;                 ///< rig positions handed out
     std::vector<RigPtr> rArray;         ///< position i holds the rig with index i, or is empty
-    int32_t aIndex = -1;                ///< slot in bodyRegistry; -1 before New and after Free
+    int32_t aIndex = -1;                ///< body number (slot in bodyRegistry); -1 before New and after Free
 
     /// A new empty body named "Body", holding a body number (a slot in bodyRegistry) from now
     /// until Free.
@@ -122,7 +126,7 @@ class TAdvBody : public TBody {
     virtual int MassCleanIndex();
     /// 1 when 0 <= i < mIndex and position i holds a mass, else 0.
     virtual int MassExists(int32_t i);
-    /// The mass at i, or none.
+    /// The mass at i, or none for an index that names no mass.
     virtual MassPtr MassGet(int32_t i);
     // Per-mass operations: the TMass operation of the same name on the mass at index i; on an
     // empty position setters do nothing and getters return "" / 0.
@@ -197,7 +201,7 @@ class TAdvBody : public TBody {
     virtual int32_t ConAdd(int32_t m1, int32_t m2, float restLength, float stiffness);
     /// Removes the constraint (switching it off for this body) and the rigs that use it.
     virtual int ConRemove(int32_t i);
-    /// cIndex - 1.
+    /// cIndex - 1; -1 for a body that never had a constraint.
     virtual int32_t ConMaxIndex();
     /// Exchanges positions i and j (0 <= i, j < cIndex), renumbering the constraints in them.
     virtual int ConSwapIndex(int32_t i, int32_t j);
@@ -205,7 +209,7 @@ class TAdvBody : public TBody {
     virtual int ConCleanIndex();
     /// 1 when 0 <= i < cIndex and position i holds a constraint, else 0.
     virtual int ConExists(int32_t i);
-    /// The constraint at i, or none.
+    /// The constraint at i, or none for an index that names no constraint.
     virtual ConstraintPtr ConGet(int32_t i);
     // Per-constraint operations on the constraint at index i; empty position: "" / 0.
     /// Names the constraint at i.
@@ -216,9 +220,9 @@ class TAdvBody : public TBody {
     virtual int ConAssign(int32_t i);
     /// Switches the constraint off for this body.
     virtual int ConFree(int32_t i);
-    /// Index of the constraint's first mass.
+    /// Index of the constraint's first mass (-1 for none); 0 for an index that names no constraint.
     virtual int32_t ConGetMass1(int32_t i);
-    /// Index of the constraint's second mass.
+    /// Index of the constraint's second mass (-1 for none); 0 for an index that names no constraint.
     virtual int32_t ConGetMass2(int32_t i);
     /// Sets the rest length of the constraint at i; 0 or less takes the current distance.
     virtual int ConSetRestLength(int32_t i, float length);
@@ -245,7 +249,7 @@ class TAdvBody : public TBody {
     virtual int32_t RigAdd(int32_t image, int32_t mass, int32_t con, float angle);
     /// Removes the rig at i; nothing else is touched.
     virtual int RigRemove(int32_t i);
-    /// rIndex - 1.
+    /// rIndex - 1; -1 for a body that never had a rig.
     virtual int32_t RigMaxIndex();
     /// Exchanges positions i and j (0 <= i, j < rIndex), renumbering the rigs in them.
     virtual int RigSwapIndex(int32_t i, int32_t j);
@@ -253,7 +257,7 @@ class TAdvBody : public TBody {
     virtual int RigCleanIndex();
     /// 1 when 0 <= i < rIndex and position i holds a rig, else 0.
     virtual int RigExists(int32_t i);
-    /// The rig at i, or none.
+    /// The rig at i, or none for an index that names no rig.
     virtual RigPtr RigGet(int32_t i);
     // Per-rig operations on the rig at index i; empty position: setters nothing, getters "" / 0.
     /// Names the rig at i.
@@ -262,15 +266,16 @@ class TAdvBody : public TBody {
     virtual std::string RigGetName(int32_t i);
     /// Shows the body's image at position `image`; nothing when that position is empty.
     virtual int RigSetImage(int32_t i, int32_t image);
-    /// Lowest image index holding the rig's picture; -1 when the picture is not in this body.
+    /// Lowest image index holding the rig's picture; -1 when the picture is not in this body;
+    /// 0 for an index that names no rig.
     virtual int32_t RigGetImage(int32_t i);
     /// Rides on the body's mass at position `mass`; nothing when that position is empty.
     virtual int RigSetMass(int32_t i, int32_t mass);
-    /// Index of the rig's mass; -1 when it has none.
+    /// Index of the rig's mass; -1 when it has none; 0 for an index that names no rig.
     virtual int32_t RigGetMass(int32_t i);
     /// Follows constraint `con`; below 0 (or an empty position) the rig follows none.
     virtual int RigSetConstraint(int32_t i, int32_t con);
-    /// Index of the rig's constraint, -1 when it has none.
+    /// Index of the rig's constraint, -1 when it has none; 0 for an index that names no rig.
     virtual int32_t RigGetConstraint(int32_t i);
     /// Sets the angle of the rig at i, degrees.
     virtual int RigSetAngle(int32_t i, float degrees);
@@ -304,7 +309,7 @@ class TAdvBody : public TBody {
     virtual int32_t ImageAdd(const StreamPtr& stream);
     /// Removes the image and every rig that shows it.
     virtual int ImageRemove(int32_t i);
-    /// iIndex - 1.
+    /// iIndex - 1; -1 for a body that never had an image.
     virtual int32_t ImageMaxIndex();
     /// Exchanges positions i and j (0 <= i, j < iIndex).
     virtual int ImageSwapIndex(int32_t i, int32_t j);
@@ -319,7 +324,7 @@ class TAdvBody : public TBody {
     virtual int ImageCleanIndex();
     /// 1 when 0 <= i < iIndex and position i holds an image, else 0.
     virtual int ImageExists(int32_t i);
-    /// The image at i, or none.
+    /// The image at i, or none for an index that names no image.
     virtual ImagePtr ImageGet(int32_t i);
 
     /// Largest number of positions a list of a body file may declare, whatever its size. Larger
@@ -340,6 +345,7 @@ class TAdvBody : public TBody {
 /// reported too, although the body file itself is then in place.
 TSaveResult SaveBodyFile(TAdvBody& body, const std::string& name, int32_t backup, int32_t embed);
 
+/// Shared handle to a body with element sets; empty for none.
 using AdvBodyPtr = std::shared_ptr<TAdvBody>;
 
 }  // namespace kinemo

@@ -1,20 +1,24 @@
 // TAdvBody: the constraint family.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
 
 namespace kinemo {
 
 int TAdvBody::ConAddAll(float stiffness) {
+    // Only pairs of two different masses: ConAdd would refuse the others.
     const int32_t n = sets::Span(mIndex, mArray);  // positions beyond the array are empty
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i; j < n; ++j) ConAdd(i, j, -1.0f, stiffness);
+    for (int32_t i = 0; i < n; ++i) {
+        if (!mArray[static_cast<size_t>(i)]) continue;
+        for (int32_t j = i + 1; j < n; ++j)
+            if (mArray[static_cast<size_t>(j)]) ConAdd(i, j, -1.0f, stiffness);
+    }
     return 0;
 }
 
 int32_t TAdvBody::ConAdd(int32_t m1, int32_t m2, float restLength, float stiffness) {
-    MassPtr first = sets::Get(mArray, m1);
-    MassPtr second = sets::Get(mArray, m2);
+    MassPtr first = sets::NeedShared(mArray, m1);
+    MassPtr second = first ? sets::NeedShared(mArray, m2) : nullptr;
     if (!first || !second || m1 == m2) return -1;
     auto con = TConstraint::Create(first, second, restLength, stiffness);
     const int32_t i = sets::Append(cIndex, cArray, con);
@@ -25,7 +29,7 @@ int32_t TAdvBody::ConAdd(int32_t m1, int32_t m2, float restLength, float stiffne
 }
 
 int TAdvBody::ConRemove(int32_t i) {
-    ConstraintPtr con = sets::Get(cArray, i);
+    ConstraintPtr con = sets::NeedShared(cArray, i);
     if (!con) return 0;
     for (int32_t r = 0; r < sets::Span(rIndex, rArray); ++r) {
         const TRig* rig = rArray[static_cast<size_t>(r)].get();
@@ -48,7 +52,7 @@ int32_t TAdvBody::ConMaxIndex() {
 }
 
 int TAdvBody::ConSwapIndex(int32_t i, int32_t j) {
-    sets::Swap(cIndex, cArray, i, j);
+    if (sets::NeedPositions(cIndex, i, j)) sets::Swap(cIndex, cArray, i, j);
     return 0;
 }
 
@@ -62,81 +66,82 @@ int TAdvBody::ConExists(int32_t i) {
 }
 
 ConstraintPtr TAdvBody::ConGet(int32_t i) {
-    return sets::Get(cArray, i);
+    return sets::NeedShared(cArray, i);
 }
 
 int TAdvBody::ConSetName(int32_t i, const std::string& text) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->SetName(text);
+    if (TConstraint* c = sets::Need(cArray, i)) return c->SetName(text);
     return 0;
 }
 
 std::string TAdvBody::ConGetName(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetName();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetName();
     return "";
 }
 
 int TAdvBody::ConAssign(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->Assign(Self());
+    if (TConstraint* c = sets::Need(cArray, i)) return c->Assign(Self());
     return 0;
 }
 
 int TAdvBody::ConFree(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->Free(Self());
+    if (TConstraint* c = sets::Need(cArray, i)) return c->Free(Self());
     return 0;
 }
 
 int32_t TAdvBody::ConGetMass1(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->m[0] ? c->m[0]->index : -1;
+    if (TConstraint* c = sets::Need(cArray, i)) return c->m[0] ? c->m[0]->index : -1;
     return 0;
 }
 
 int32_t TAdvBody::ConGetMass2(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->m[1] ? c->m[1]->index : -1;
+    if (TConstraint* c = sets::Need(cArray, i)) return c->m[1] ? c->m[1]->index : -1;
     return 0;
 }
 
 int TAdvBody::ConSetRestLength(int32_t i, float length) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->SetRestLength(length);
+    if (TConstraint* c = sets::Need(cArray, i)) return c->SetRestLength(length);
     return 0;
 }
 
 float TAdvBody::ConGetRestLength(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetRestLength();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetRestLength();
     return 0.0f;
 }
 
 int TAdvBody::ConSetStiffness(int32_t i, float value) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->SetStiffness(value);
+    if (TConstraint* c = sets::Need(cArray, i)) return c->SetStiffness(value);
     return 0;
 }
 
 float TAdvBody::ConGetStiffness(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetStiffness();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetStiffness();
     return 0.0f;
 }
 
 float TAdvBody::ConGetAngle(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetAngle();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetAngle();
     return 0.0f;
 }
 
 float TAdvBody::ConGetLength(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetLength();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetLength();
     return 0.0f;
 }
 
 float TAdvBody::ConGetStress(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->GetStress();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->GetStress();
     return 0.0f;
 }
 
 int TAdvBody::ConDraw(int32_t i) {
-    if (TConstraint* c = sets::At(cArray, i)) return c->Draw();
+    if (TConstraint* c = sets::Need(cArray, i)) return c->Draw();
     return 0;
 }
 
 int TAdvBody::ConDrawAll() {
-    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i) ConDraw(i);
+    for (int32_t i = 0; i < sets::Span(cIndex, cArray); ++i)
+        if (cArray[static_cast<size_t>(i)]) ConDraw(i);
     return 0;
 }
 

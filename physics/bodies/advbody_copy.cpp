@@ -1,8 +1,8 @@
 // TAdvBody::Copy: a deep copy of the structure that shares the pictures.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
-#include "physics/bodies/group_replacement.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "physics/bodies/detail/group_replacement.h"
 
 namespace kinemo {
 

@@ -1,7 +1,8 @@
 // TAdvBody: the image family. Images carry no index of their own and may sit in several bodies.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "platform/assert.h"
 
 namespace kinemo {
 
@@ -20,7 +21,7 @@ int32_t TAdvBody::ImageAdd(const StreamPtr& stream) {
 }
 
 int TAdvBody::ImageRemove(int32_t i) {
-    ImagePtr image = sets::Get(iArray, i);
+    ImagePtr image = sets::NeedShared(iArray, i);
     if (!image) return 0;
     for (int32_t r = 0; r < sets::Span(rIndex, rArray); ++r) {
         const TRig* rig = rArray[static_cast<size_t>(r)].get();
@@ -35,12 +36,14 @@ int32_t TAdvBody::ImageMaxIndex() {
 }
 
 int TAdvBody::ImageSwapIndex(int32_t i, int32_t j) {
-    sets::Swap(iIndex, iArray, i, j);
+    if (sets::NeedPositions(iIndex, i, j)) sets::Swap(iIndex, iArray, i, j);
     return 0;
 }
 
 int TAdvBody::ImageReplace(int32_t i, const ImagePtr& image) {
-    if (!image || i < 0 || i >= iIndex) return 0;
+    if (!image) return 0;
+    KINEMO_ASSERT(i >= 0 && i < iIndex);
+    if (i < 0 || i >= iIndex) return 0;
     if (ImagePtr old = sets::Get(iArray, i)) {
         for (int32_t r = 0; r < sets::Span(rIndex, rArray); ++r) {
             TRig* rig = rArray[static_cast<size_t>(r)].get();
@@ -72,7 +75,7 @@ int TAdvBody::ImageExists(int32_t i) {
 }
 
 ImagePtr TAdvBody::ImageGet(int32_t i) {
-    return sets::Get(iArray, i);
+    return sets::NeedShared(iArray, i);
 }
 
 }  // namespace kinemo

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
+#include "physics/bodies/detail/advbody_sets.h"
 #include "physics/zones/zone.h"
 
 namespace kinemo {
@@ -25,12 +25,14 @@ T* First(int32_t count, const sets::Array<T>& array) {
 }  // namespace
 
 int TAdvBody::Move(float dx, float dy) {
-    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassMove(i, dx, dy);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i)
+        if (mArray[static_cast<size_t>(i)]) MassMove(i, dx, dy);
     return 0;
 }
 
 int TAdvBody::Translate(float dx, float dy) {
-    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassTranslate(i, dx, dy);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i)
+        if (mArray[static_cast<size_t>(i)]) MassTranslate(i, dx, dy);
     return 0;
 }
 
@@ -114,12 +116,14 @@ int TAdvBody::Turn(float degrees) {
 }
 
 int TAdvBody::Freeze() {
-    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassFreeze(i);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i)
+        if (mArray[static_cast<size_t>(i)]) MassFreeze(i);
     return 0;
 }
 
 int TAdvBody::Thaw() {
-    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i) MassThaw(i);
+    for (int32_t i = 0; i < sets::Span(mIndex, mArray); ++i)
+        if (mArray[static_cast<size_t>(i)]) MassThaw(i);
     return 0;
 }
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
-#include "physics/bodies/body_file_format.h"
-#include "physics/bodies/group_replacement.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "physics/bodies/detail/body_file_format.h"
+#include "physics/bodies/detail/group_replacement.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
 #include "platform/record_reader.h"

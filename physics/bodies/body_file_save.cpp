@@ -5,8 +5,8 @@
 // and a file the name without extension pointed at deleted only once the new one is in place.
 
 #include "physics/bodies/advbody.h"
-#include "physics/bodies/advbody_sets.h"
-#include "physics/bodies/body_file_format.h"
+#include "physics/bodies/detail/advbody_sets.h"
+#include "physics/bodies/detail/body_file_format.h"
 #include "platform/files.h"
 #include "platform/save_file.h"
 

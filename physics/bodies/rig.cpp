@@ -4,7 +4,7 @@
 
 #include "physics/bodies/advbody.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "platform/draw.h"
 
 namespace kinemo {

@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
-#include "physics/core/pair_table.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
 #include "platform/hooks.h"
@@ -11,7 +12,6 @@
 namespace kinemo {
 
 int32_t colHookId = 0;
-int32_t eventMode = TColEvent::MODE_UPDATE;
 
 namespace {
 
@@ -24,38 +24,31 @@ namespace {
 
 namespace {
 
-// Events recorded since the last Flush, in order of first recording; `queueHead` is the next one
-// Poll takes.
-std::vector<ColEventPtr> eventQueue;
-size_t queueHead = 0;
-PairTable pairMap;
-ColEventPtr currentEvent;
-// Records nobody else holds after a Flush, reused for the next step's contacts.
-std::vector<ColEventPtr> spareEvents;
-std::vector<ColEventPtr> flushed;
-// Bumped by every Flush, so that the records cached on masses expire with the pair table.
-uint64_t flushGeneration = 1;
+detail::EventState& Events() {
+    return detail::State().events;
+}
 
-ColEventPtr NewEvent() {
-    if (spareEvents.empty()) return std::make_shared<TColEvent>();
-    ColEventPtr event = std::move(spareEvents.back());
-    spareEvents.pop_back();
+ColEventPtr NewEvent(detail::EventState& events) {
+    if (events.spare.empty()) return std::make_shared<TColEvent>();
+    ColEventPtr event = std::move(events.spare.back());
+    events.spare.pop_back();
     return event;
 }
 
 void Record(const ColEventPtr& event, int32_t mode) {
+    detail::EventState& events = Events();
     const TObject* first = event->obj1.get();
     const TObject* second = event->obj2.get();
     OrderPair(first, second);
-    if (const ColEventPtr* record = pairMap.Find(first, second)) {
+    if (const ColEventPtr* record = events.pairMap.Find(first, second)) {
         TColEvent& r = **record;
         r.x = event->x;
         r.y = event->y;
         r.force = mode == TColEvent::MODE_REPLACE ? event->force : r.force + event->force;
         return;
     }
-    pairMap.Insert(first, second, event);
-    eventQueue.push_back(event);
+    events.pairMap.Insert(first, second, event);
+    events.queue.push_back(event);
 }
 
 // The mass's own shared pointer, without the dynamic cast of SelfAs: its type is known.
@@ -82,14 +75,15 @@ ColEventPtr TColEvent::Create(const MassPtr& mass, const ObjectPtr& partner, flo
 }
 
 int TColEvent::SetMode(int32_t mode) {
-    eventMode = mode;
+    Events().mode = mode;
     return 0;
 }
 
 int TColEvent::Emit(const ColEventPtr& event) {
     ObjectPtr passed = RunHooks(colHookId, event);
     auto recorded = std::dynamic_pointer_cast<TColEvent>(passed);
-    if (recorded && eventMode != MODE_DISCARD) Post(recorded, eventMode);
+    const int32_t mode = Events().mode;
+    if (recorded && mode != MODE_DISCARD) Post(recorded, mode);
     return 0;
 }
 
@@ -99,37 +93,42 @@ int TColEvent::Post(const ColEventPtr& event, int32_t mode) {
 }
 
 ColEventPtr TColEvent::Poll() {
-    currentEvent = queueHead < eventQueue.size() ? eventQueue[queueHead++] : nullptr;
-    return currentEvent;
+    detail::EventState& events = Events();
+    events.current = events.queueHead < events.queue.size() ? events.queue[events.queueHead++] : nullptr;
+    return events.current;
 }
 
-ColEventPtr TColEvent::Peek() { return queueHead < eventQueue.size() ? eventQueue[queueHead] : nullptr; }
+ColEventPtr TColEvent::Peek() {
+    const detail::EventState& events = Events();
+    return events.queueHead < events.queue.size() ? events.queue[events.queueHead] : nullptr;
+}
 
 ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
     const TObject* first = a.get();
-    const TObject* second = b ? b.get() : currentWorld.get();
+    const TObject* second = b ? b.get() : detail::State().currentWorld.get();
     OrderPair(first, second);
-    const ColEventPtr* record = pairMap.Find(first, second);
+    const ColEventPtr* record = Events().pairMap.Find(first, second);
     return record ? *record : nullptr;
 }
 
 int TColEvent::Flush() {
-    ++flushGeneration;
-    currentEvent.reset();
-    eventQueue.clear();
-    queueHead = 0;
-    pairMap.Clear(&flushed);
-    for (ColEventPtr& event : flushed) {
+    detail::EventState& events = Events();
+    ++events.flushGeneration;
+    events.current.reset();
+    events.queue.clear();
+    events.queueHead = 0;
+    events.pairMap.Clear(&events.flushed);
+    for (ColEventPtr& event : events.flushed) {
         if (event.use_count() != 1) continue;  // someone still holds it: it is theirs now
         event->obj1.reset();
         event->obj2.reset();
-        spareEvents.push_back(std::move(event));
+        events.spare.push_back(std::move(event));
     }
-    flushed.clear();
+    events.flushed.clear();
     return 0;
 }
 
-ColEventPtr TColEvent::GetCurrent() { return currentEvent; }
+ColEventPtr TColEvent::GetCurrent() { return Events().current; }
 
 int32_t TColEvent::GetID() { return id; }
 MassPtr TColEvent::GetMass1() { return obj1; }
@@ -141,10 +140,10 @@ float TColEvent::GetForce() { return force; }
 
 namespace {
 
-void Merge(TColEvent& record, float x, float y, float force) {
+void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
     record.x = x;
     record.y = y;
-    record.force = eventMode == TColEvent::MODE_REPLACE ? force : record.force + force;
+    record.force = mode == TColEvent::MODE_REPLACE ? force : record.force + force;
 }
 
 }  // namespace
@@ -161,7 +160,8 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
         TColEvent::Emit(event);
         return;
     }
-    if (eventMode == TColEvent::MODE_DISCARD) return;
+    detail::EventState& events = Events();
+    if (events.mode == TColEvent::MODE_DISCARD) return;
     const TObject* first = &mass;
     const TObject* second = partner;
     OrderPair(first, second);
@@ -169,37 +169,37 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     // contact (the same pair seen from both sides, and again in every iteration) then stays in
     // memory that is already in the cache instead of probing the whole table.
     TMass* keeper = first == &mass ? &mass : (kind == TColEvent::MASS_MASS ? static_cast<TMass*>(partner) : nullptr);
-    TMass::ContactCache* cache = keeper ? &keeper->contacts : nullptr;
+    detail::MassBookkeeping::ContactCache* cache = keeper ? &keeper->internal.contacts : nullptr;
     if (cache) {
-        if (cache->contactStamp != flushGeneration) {
-            cache->contactStamp = flushGeneration;
+        if (cache->contactStamp != events.flushGeneration) {
+            cache->contactStamp = events.flushGeneration;
             cache->count = 0;
         }
         for (int32_t k = 0; k < cache->count; ++k) {
             if (cache->partner[k] == second) {
-                Merge(*cache->record[k], x, y, force);
+                Merge(*cache->record[k], x, y, force, events.mode);
                 return;
             }
         }
     }
-    if (const ColEventPtr* record = pairMap.Find(first, second)) {
-        Merge(**record, x, y, force);
+    if (const ColEventPtr* record = events.pairMap.Find(first, second)) {
+        Merge(**record, x, y, force, events.mode);
         return;
     }
-    ColEventPtr event = NewEvent();
+    ColEventPtr event = NewEvent(events);
     event->id = kind;
     event->obj1 = SharedMass(mass);
     event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
     event->x = x;
     event->y = y;
     event->force = force;
-    if (cache && cache->count < TMass::ContactCache::kSize) {
+    if (cache && cache->count < detail::MassBookkeeping::ContactCache::kSize) {
         cache->partner[cache->count] = second;
         cache->record[cache->count] = event.get();
         ++cache->count;
     }
-    pairMap.Insert(first, second, event);
-    eventQueue.push_back(std::move(event));
+    events.pairMap.Insert(first, second, event);
+    events.queue.push_back(std::move(event));
 }
 
 }  // namespace kinemo

@@ -6,9 +6,9 @@
 
 #include "physics/bodies/advbody.h"
 #include "physics/bodies/body.h"
-#include "physics/core/contact_math.h"
+#include "physics/core/detail/contact_math.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "platform/assert.h"
 
 namespace kinemo {

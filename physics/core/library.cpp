@@ -5,13 +5,9 @@
 
 namespace kinemo {
 
-int32_t nextUniqueGroup = -2;
-
-int32_t TakeUniqueGroup() { return nextUniqueGroup--; }
-
 void KinemoStartup() {
     // Only the first call does anything. The event mode and the empty queue need no start: they
-    // are what the library holds from the moment the program loads.
+    // are what the library's state holds from the moment the program loads.
     static const int started = (colHookId = AllocHookId(), 1);
     (void)started;
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/library.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/bodies/advbody.h"
 #include "platform/assert.h"
 #include "platform/draw.h"
@@ -144,7 +143,7 @@ int32_t TMass::GetColGroup() {
 }
 
 int TMass::SetColGroup(int32_t group) {
-    colGroup = static_cast<float>(group == -1 ? TakeUniqueGroup() : group);
+    colGroup = static_cast<float>(group == -1 ? detail::TakeUniqueGroup() : group);
     return 0;
 }
 
@@ -188,15 +187,15 @@ int TMass::SubRef() {
 void TMass::RemoveFromGrid() {
     GridCell* cell = gridlink;
     if (!cell) return;
-    (gridPrev ? gridPrev->gridNext : cell->head) = gridNext;
-    (gridNext ? gridNext->gridPrev : cell->tail) = gridPrev;
-    gridPrev = gridNext = nullptr;
+    (internal.gridPrev ? internal.gridPrev->internal.gridNext : cell->head) = internal.gridNext;
+    (internal.gridNext ? internal.gridNext->internal.gridPrev : cell->tail) = internal.gridPrev;
+    internal.gridPrev = internal.gridNext = nullptr;
     gridlink = nullptr;
 }
 
 int TMass::AddToGrid() {
     RemoveFromGrid();
-    TPhysics* w = currentWorld.get();
+    TPhysics* w = detail::State().currentWorld.get();
     if (!w) return 0;
     const int32_t size = std::min(w->gridsize, TPhysics::MAX_GRID);
     if (size < 1) return 0;
@@ -208,9 +207,9 @@ int TMass::AddToGrid() {
     gridx = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
     gridy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
     GridCell& cell = w->Cell(gridx, gridy);
-    gridPrev = cell.tail;
-    gridNext = nullptr;
-    (cell.tail ? cell.tail->gridNext : cell.head) = this;
+    internal.gridPrev = cell.tail;
+    internal.gridNext = nullptr;
+    (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;
     cell.tail = this;
     gridlink = &cell;
     return 0;

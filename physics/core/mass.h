@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "physics/core/detail/mass_bookkeeping.h"
 #include "platform/object.h"
 
 namespace kinemo {
@@ -13,92 +14,123 @@ class TAdvBody;
 class TColEvent;
 struct GridCell;
 
+/// A point mass: a disc whose motion is kept in Verlet form. Active (taking part in the step)
+/// while its activation count is above 0.
 class TMass : public TObject {
 public:
+    /// Leaves the grid cell the mass is filed in.
     ~TMass() override;
 
-    std::string name;                  ///< "" on plain construction, "Mass" after Create
-    float posX = 0, posY = 0;          ///< current position, world units
-    float oldPosX = 0, oldPosY = 0;    ///< position one step earlier; velocity = pos - oldPos
-    float mass = 0;                    ///< weight, used only as a ratio between two masses
-    float radius = 0;                  ///< collision radius
-    float colGroup = 0;                ///< whole-number collision group; 0 touches nothing
+    std::string name;                  ///< free text; "" on plain construction, "Mass" after Create
+    float posX = 0, posY = 0;          ///< current position, world units (y grows downwards)
+    float oldPosX = 0, oldPosY = 0;    ///< position one step earlier; velocity = pos - oldPos, units per step
+    float mass = 0;                    ///< weight, any value; used only as a ratio between two masses
+    float radius = 0;                  ///< collision radius, world units; not range-checked
+    float colGroup = 0;                ///< whole-number collision group; 0 touches no mass or zone
     float friction = 0;                ///< 0..1
-    int32_t frozen = 0;                ///< 1 frozen
-    GridCell* gridlink = nullptr;      ///< grid cell holding the mass, none when not filed
-    TMass* gridPrev = nullptr;         ///< neighbours in that cell's list
-    TMass* gridNext = nullptr;
-    int32_t gridx = 0, gridy = 0;      ///< cell the mass was last filed in
-    int32_t refCounter = 0;            ///< active while above 0
+    int32_t frozen = 0;                ///< 1 frozen (not integrated, never moved by contacts), 0 free
+    GridCell* gridlink = nullptr;      ///< grid cell holding the mass; none while not filed
+    int32_t gridx = 0, gridy = 0;      ///< cell the mass was last filed in, 0..gridsize-1 (0, 0 before)
+    int32_t refCounter = 0;            ///< activation count, >= 0; active while above 0
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
     int32_t index = -1;                ///< number within the owning body, -1 for none
 
-    /// The step's event records of pairs this mass keys (it is the pair's first object), so a
-    /// repeated contact finds its record without the pair table. Valid while `contactStamp`
-    /// equals the event queue's flush generation; kept by the event queue alone.
-    struct ContactCache {
-        static constexpr int kSize = 4;
-        uint64_t contactStamp = 0;
-        int32_t count = 0;
-        const TObject* partner[kSize] = {};
-        TColEvent* record[kSize] = {};
-    } contacts;
-
-    /// New inactive mass at rest; friction clamped to 0..1; colGroup -1 takes a fresh group.
+    /// New inactive mass named "Mass", at rest at (x, y) world units; friction clamped to 0..1;
+    /// colGroup -1 takes a fresh automatic group. Weight and radius are stored unchecked.
     static std::shared_ptr<TMass> Create(float x, float y, float mass, float radius, float friction,
                                          int32_t colGroup);
-    /// Inactive copy that belongs to no body (keeps `index`).
+    /// New inactive mass with the same data (and `index`), belonging to no body (abID -1).
     virtual std::shared_ptr<TMass> Copy();
+    /// Stores the name. Returns 0.
     virtual int SetName(const std::string& text);
+    /// The name; "" when none was given.
     virtual std::string GetName();
-    /// Shifts the position of a free mass; the shift becomes velocity.
+    /// Shifts the position of a mass that is not frozen by (dx, dy) world units; the shift becomes
+    /// velocity. Returns 0.
     virtual int Move(float dx, float dy);
-    /// Shifts position and previous position alike, frozen or not.
+    /// Shifts position and previous position by (dx, dy) world units, frozen or not, so the
+    /// velocity stays. Returns 0.
     virtual int Translate(float dx, float dy);
-    /// Places the mass at rest, frozen or not.
+    /// Places the mass at (x, y) world units at rest, frozen or not. Returns 0.
     virtual int Position(float x, float y);
+    /// Current x, world units.
     virtual float GetPositionX();
+    /// Current y, world units.
     virtual float GetPositionY();
+    /// Writes the current position, world units. Returns 0.
     virtual int GetPosition(float& x, float& y);
+    /// Current x, world units (same as GetPositionX).
     virtual float GetX();
+    /// Current y, world units (same as GetPositionY).
     virtual float GetY();
+    /// Stores the weight, unchecked. Returns 0.
     virtual int SetMass(float value);
+    /// The weight.
     virtual float GetMass();
+    /// Stores the collision radius in world units, unchecked. Returns 0.
     virtual int SetRadius(float value);
+    /// Collision radius, world units.
     virtual float GetRadius();
+    /// Stores the friction clamped to 0..1. Returns 0.
     virtual int SetFriction(float value);
+    /// Friction, 0..1.
     virtual float GetFriction();
+    /// Stops the mass where it is (velocity 0) and keeps it there until Thaw. Returns 0.
     virtual int Freeze();
+    /// Lets a frozen mass move again, starting from rest. Returns 0.
     virtual int Thaw();
+    /// 1 when frozen, 0 otherwise.
     virtual int IsFrozen();
+    /// Sets the velocity (units per step) of a mass that is not frozen. Returns 0.
     virtual int SetVelocity(float vx, float vy);
+    /// Adds to the velocity (units per step) of a mass that is not frozen. Returns 0.
     virtual int AddVelocity(float vx, float vy);
+    /// x velocity, world units per step.
     virtual float GetVelocityX();
+    /// y velocity, world units per step.
     virtual float GetVelocityY();
+    /// x velocity, world units per step (same as GetVelocityX).
     virtual float GetVX();
+    /// y velocity, world units per step (same as GetVelocityY).
     virtual float GetVY();
-    /// Speed in world units per step.
+    /// Speed, world units per step, >= 0.
     virtual float GetVelocity();
+    /// The collision group, truncated toward zero; 0 takes part in no contact.
     virtual int32_t GetColGroup();
-    /// -1 takes a fresh automatic group.
+    /// Stores the collision group; -1 takes a fresh automatic group (-2, -3, ...). Returns 0.
     virtual int SetColGroup(int32_t group);
+    /// 1 while the mass takes part in the simulation (activation count above 0), else 0.
     virtual int IsActive();
+    /// Number within the owning body, -1 for none.
     virtual int32_t GetIndex();
-    /// The owning body, or none.
+    /// The owning body, or none (no body, or a body already freed).
     virtual std::shared_ptr<TAdvBody> GetAdvBody();
+    /// Draws the oval of the mass (its radius around its position) in world coordinates, unrotated
+    /// whatever the drawing rotation. Returns 0.
     virtual int Draw();
+    /// Counts one activation; the first takes a slot in massRegistry and files the mass in the
+    /// grid. Returns 0.
     virtual int AddRef();
-    /// Files the mass in the current world's grid cell for its position.
+    /// Files the mass in the current world's grid cell for its position; nothing without a world
+    /// or grid. Returns 0.
     virtual int AddToGrid();
+    /// Gives one activation back; the last gives up the slot and the grid cell. A call with no
+    /// activation left is reported and does nothing. Returns 0.
     virtual int SubRef();
-    /// Mass-against-mass contact: pushes the pair apart, applies friction and emits an event.
+    /// Mass-against-mass contact: pushes the pair apart, applies friction and emits a MASS_MASS
+    /// event with the overlap depth as force. Nothing when both are frozen or they do not overlap.
+    /// Returns 0.
     virtual int Collide(TMass& other);
 
     /// Leaves the grid cell list the mass is filed in, if any.
     void RemoveFromGrid();
+
+    /// The library's own records on the mass (grid list links, contact cache); not mass data.
+    detail::MassBookkeeping internal;
 };
 
+/// Shared handle to a mass; empty for none.
 using MassPtr = std::shared_ptr<TMass>;
 
 }  // namespace kinemo

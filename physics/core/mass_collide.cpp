@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "physics/core/col_event.h"
-#include "physics/core/contact_math.h"
+#include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/contact_math.h"
 #include "physics/core/mass.h"
 
 namespace kinemo {

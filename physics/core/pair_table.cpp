@@ -1,4 +1,4 @@
-#include "physics/core/pair_table.h"
+#include "physics/core/detail/pair_table.h"
 
 #include <cstdint>
 

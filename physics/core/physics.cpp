@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "physics/core/constraint.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 #include "physics/bodies/advbody.h"
 #include "platform/draw.h"
 
 namespace kinemo {
-
-std::shared_ptr<TPhysics> currentWorld;
 
 TPhysics::TPhysics() {
     // Before the first change of the view, world and screen coordinates coincide.
@@ -31,9 +30,9 @@ TPhysics::~TPhysics() {
     // Masses still filed here must not keep pointing into cells that are about to go away.
     for (GridCell& cell : shiftgrid) {
         for (TMass* m = cell.head; m;) {
-            TMass* next = m->gridNext;
+            TMass* next = m->internal.gridNext;
             m->gridlink = nullptr;
-            m->gridPrev = m->gridNext = nullptr;
+            m->internal.gridPrev = m->internal.gridNext = nullptr;
             m = next;
         }
     }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "physics/core/registry.h"
 #include "platform/image.h"
 #include "platform/object.h"
 
@@ -17,75 +16,110 @@ class TMass;
 
 /// One cell of the broad-phase grid: an intrusive list of the masses filed in it, oldest first.
 struct GridCell {
-    TMass* head = nullptr;
-    TMass* tail = nullptr;
+    TMass* head = nullptr;  ///< first mass filed in the cell, none when empty
+    TMass* tail = nullptr;  ///< last mass filed in the cell, none when empty
 };
 
+/// The world: bounds, gravity, friction, iterations, the broad-phase grid and the view. There is
+/// one current world (currentWorld); every operation acts on it whatever it is called through,
+/// and does nothing (returns 0) while there is none.
 class TPhysics : public TObject {
 public:
+    /// Cells per axis of the grid's table; gridsize of them are in use.
     static constexpr int32_t MAX_GRID = 128;
 
+    /// A world with zero bounds and gravity, friction 1, no iterations, grid off and size 0,
+    /// the view at its defaults; it empties the four registries and becomes current.
     TPhysics();
+    /// Unfiles the masses still filed in its grid.
     ~TPhysics() override;
 
-    float boundsMaxX = 0, boundsMaxY = 0;  ///< lower-right corner of the world bounds
-    float boundsMinX = 0, boundsMinY = 0;  ///< upper-left corner of the world bounds
-    float friction = 1;                    ///< world friction used at the bounds
-    float gravityX = 0, gravityY = 0;      ///< added to every free mass each step (units per step²)
-    int32_t i = 0;                         ///< relaxation iterations per step
-    int32_t gridon = 0;                    ///< 1: masses find partners through the grid
+    float boundsMaxX = 0, boundsMaxY = 0;  ///< lower-right corner of the world bounds, world units
+    float boundsMinX = 0, boundsMinY = 0;  ///< upper-left corner of the world bounds, world units
+    float friction = 1;                    ///< world friction used at the bounds, unchecked (1 after Create)
+    float gravityX = 0, gravityY = 0;      ///< added to every free mass each step, units per step²
+    int32_t i = 0;                         ///< relaxation iterations per step; 0 or less: integration only
+    int32_t gridon = 0;                    ///< non-zero: masses find partners through the grid; 0: all later masses
     std::vector<GridCell> shiftgrid;       ///< MAX_GRID x MAX_GRID cells, column-major (x outer)
-    int32_t gridsize = 0;                  ///< cells in use per axis
-    float ratiox = 0, ratioy = 0;          ///< cells per world unit
+    int32_t gridsize = 0;                  ///< cells in use per axis, 8..MAX_GRID (0 before Create)
+    float ratiox = 0, ratioy = 0;          ///< cells per world unit on each axis
 
     // View transform: which world point is at the centre of the context, zoom and rotation.
     float drawOffsetX = 0, drawOffsetY = 0;  ///< screen position of the world origin, pixels
-    float drawScale = 1;                     ///< pixels per world unit
+    float drawScale = 1;                     ///< zoom, pixels per world unit
     float centerX = 0, centerY = 0;          ///< world point at the centre of the context
-    float drawRot = 0;                       ///< degrees
+    float drawRot = 0;                       ///< view rotation, degrees; positive turns the picture clockwise
     float drawIX = 1, drawIY = 0;            ///< screen x per world x, per world y
     float drawJX = 0, drawJY = 1;            ///< screen y per world x, per world y
 
+    /// The grid cell (x, y); both must lie in 0..MAX_GRID-1.
     GridCell& Cell(int32_t x, int32_t y) { return shiftgrid[static_cast<size_t>(x) * MAX_GRID + y]; }
 
     // --- world -------------------------------------------------------------------------------
-    /// New current world with bounds (0, 0)-(width, height); note vertical gravity comes first.
+    /// New current world with bounds (0, 0)-(width, height) world units, gravity per step²
+    /// (vertical first), iterations, friction 1 and 8 grid cells per axis; the grid stays off.
     static std::shared_ptr<TPhysics> Create(float width, float height, float gravityY, float gravityX,
                                             int32_t iterations);
-    /// Retires the current world and empties the mass, constraint and zone registries.
+    /// Retires the current world: zeroes its bounds, gravity, iterations and friction, empties
+    /// the mass, constraint and zone registries (not bodyRegistry), and clears currentWorld.
+    /// Returns 0.
     static int Free();
+    /// Gravity in world units per step², x then y. Returns 0.
     static int SetGravity(float x, float y);
+    /// Relaxation iterations per step, unchecked. Returns 0.
     static int SetIterations(int32_t n);
-    /// Two opposite corners in any order; the grid ratios are not recomputed.
+    /// Two opposite corners in any order, world units; the grid ratios are not recomputed.
+    /// Returns 0.
     static int SetBounds(float x1, float y1, float x2, float y2);
+    /// Writes the bounds' minimum and maximum corners; outputs untouched without a world. Returns 0.
     static int GetBounds(float& minX, float& minY, float& maxX, float& maxY);
+    /// World friction at the bounds, unchecked. Returns 0.
     static int SetFriction(float f);
+    /// Non-zero: masses find partners through the grid; 0: by testing all later masses. Returns 0.
     static int UseShiftedGrid(int32_t flag);
-    /// Cells per axis, clamped to 8..128; recomputes the ratios from the bounds.
+    /// Cells per axis, clamped to 8..128; recomputes the ratios from the bounds. Returns 0.
     static int SetGridSize(int32_t n);
-    /// One simulation step.
+    /// One simulation step: integration, then the iterations of constraints and contacts.
+    /// Returns 0.
     static int Update();
 
     // --- view --------------------------------------------------------------------------------
+    /// Puts the world point (x, y) at the centre of the graphics context. Returns 0.
     static int SetDrawCoords(float x, float y);
+    /// Zoom in pixels per world unit. Returns 0.
     static int SetDrawZoom(float zoom);
+    /// View rotation in degrees; positive turns the picture clockwise. Returns 0.
     static int SetDrawRotation(float degrees);
+    /// Recomputes the view matrix and offsets from centre, zoom, rotation and the context's size.
+    /// Returns 0.
     static int UpdateTransform();
+    /// Screen x in pixels of the world point; x itself without a world.
     static float ScreenX(float x, float y);
+    /// Screen y in pixels of the world point; y itself without a world.
     static float ScreenY(float x, float y);
+    /// World x of the screen point (pixels); sx itself without a world.
     static float SimX(float sx, float sy);
+    /// World y of the screen point (pixels); sy itself without a world.
     static float SimY(float sx, float sy);
+    /// World x of the mouse pointer.
     static float MouseX();
+    /// World y of the mouse pointer.
     static float MouseY();
+    /// Draws the image's frame with its handle at the world point, zoomed and turned with the
+    /// view. Returns 0.
     static int DrawImage(const ImagePtr& image, float x, float y, int32_t frame);
     /// Filled polygon whose points (x0, y0, x1, y1, ...) are relative to the world point (x, y).
+    /// Returns 0.
     static int DrawPoly(const std::vector<float>& points, float x, float y);
+    /// Line between two world points. Returns 0.
     static int DrawLine(float x1, float y1, float x2, float y2);
+    /// Filled oval with its corner at the world point and size in world units. Returns 0.
     static int DrawOval(float x, float y, float w, float h);
+    /// Filled rectangle with its corner at the world point and size in world units. Returns 0.
     static int DrawRect(float x, float y, float w, float h);
 };
 
 /// The current world, or none.
-extern std::shared_ptr<TPhysics> currentWorld;
+extern std::shared_ptr<TPhysics>& currentWorld;
 
 }  // namespace kinemo

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
-#include "physics/core/registry.h"
-#include "physics/core/step_guard.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/core/detail/step_guard.h"
 #include "physics/zones/zone.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
 
@@ -132,7 +133,7 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
             // The next mass is taken before the contact: a hook run by it may take o out of its
             // cell (which clears o's link), and the walk must still go on to the masses after it.
             for (TMass* o = w.Cell(cx, cy).head; o;) {
-                TMass* const next = o->gridNext;
+                TMass* const next = o->internal.gridNext;
                 if (o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
                 o = next;
             }
@@ -151,7 +152,7 @@ void CollideLaterMasses(int32_t slot, TMass& m) {
 }  // namespace
 
 int TPhysics::Update() {
-    std::shared_ptr<TPhysics> world = currentWorld;  // a hook may retire the world meanwhile
+    std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
     TPhysics& w = *world;
     StepGuard guard;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <numbers>
 
-#include "physics/core/library.h"
-#include "physics/core/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/zones/zone_bounds.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "platform/assert.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
 
@@ -222,6 +222,7 @@ int TZone::VertAddFirst(float x, float y) {
 }
 
 int TZone::VertInsert(int32_t i, float x, float y) {
+    KINEMO_ASSERT(i >= 0 && i <= VertCount());
     if (i < 0 || i > VertCount()) return 0;
     float tx, ty;
     Transform(x, y, tx, ty);
@@ -243,7 +244,11 @@ int TZone::VertRemoveFirst() {
 }
 
 int TZone::VertRemove(int32_t i) {
-    if (VertCount() < 3 || i < 0 || i >= VertCount()) return 0;
+    // Too few vertices to remove one is no misuse: the zone keeps its two (the count may be
+    // anything by then, so the index is not looked at).
+    if (VertCount() < 3) return 0;
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<std::ptrdiff_t>(i) * 2;
     origArea.erase(origArea.begin() + at, origArea.begin() + at + 2);
     area.erase(area.begin() + at, area.begin() + at + 2);
@@ -252,6 +257,7 @@ int TZone::VertRemove(int32_t i) {
 }
 
 int TZone::VertPosition(int32_t i, float x, float y) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<size_t>(i) * 2;
     origArea[at] = x;
@@ -262,6 +268,7 @@ int TZone::VertPosition(int32_t i, float x, float y) {
 }
 
 int TZone::VertGetPosition(int32_t i, float& x, float& y) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     x = origArea[static_cast<size_t>(i) * 2];
     y = origArea[static_cast<size_t>(i) * 2 + 1];
@@ -269,11 +276,13 @@ int TZone::VertGetPosition(int32_t i, float& x, float& y) {
 }
 
 float TZone::VertGetX(int32_t i) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2];
 }
 
 float TZone::VertGetY(int32_t i) {
+    KINEMO_ASSERT(i >= 0 && i < VertCount());
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2 + 1];
 }
@@ -320,7 +329,7 @@ std::vector<float> TZone::GetArea() {
 }
 
 int TZone::SetColGroup(int32_t group) {
-    colGroup = group == -1 ? TakeUniqueGroup() : group;
+    colGroup = group == -1 ? detail::TakeUniqueGroup() : group;
     return 0;
 }
 int32_t TZone::GetColGroup() {

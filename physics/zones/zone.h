@@ -28,6 +28,7 @@ class TZone;
 /// move (above 0). The result is ignored.
 using TZoneResponse = int (*)(TZone& zone, TMass& mass, float normalX, float normalY, float depth);
 
+/// Static polygonal collision geometry of one of four styles; active while in zoneRegistry.
 class TZone : public TObject {
   public:
     static constexpr int32_t LINE = 0;  ///< open polyline, solid on both sides of every edge
@@ -150,6 +151,9 @@ class TZone : public TObject {
     virtual int32_t GetBlend();
 
     // --- vertices (local coordinates, before scale and rotation) ------------------------------
+    // An index out of range is misuse: reported through KINEMO_ASSERT, then the operation changes
+    // nothing (reads give 0 or leave their outputs). A removal refused because only two vertices
+    // are left is not misuse.
     /// Number of vertices.
     virtual int32_t VertCount();
     /// Appends a vertex.
@@ -227,6 +231,7 @@ class TZone : public TObject {
 /// failed and its errno.
 TSaveResult SaveZoneFile(TZone& zone, const std::string& path, int32_t backup, int32_t embedImage);
 
+/// Shared handle to a zone; empty for none.
 using ZonePtr = std::shared_ptr<TZone>;
 
 }  // namespace kinemo

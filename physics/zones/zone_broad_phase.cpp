@@ -1,15 +1,13 @@
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/registry.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/zone_bounds.h"
 
 namespace kinemo {
-
-ZoneBroadPhase zoneBroadPhase;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/zones/geometry.h"
 #include "physics/zones/zone.h"
 

@@ -1,6 +1,7 @@
 // Whole-body motion and the collision queries of TAdvBody.
 
 #include "tests/bodies/body_fixture.h"
+#include "tests/support/check_failures.h"
 
 namespace kinemo::testing {
 namespace {
@@ -12,8 +13,11 @@ TEST_F(MotionTest, PositionOfTheSledPutsItsFirstMassAtTheOriginAtRest) {
     ASSERT_TRUE(body);
     body->MassSetVelocity(3, 2, -1);
     std::vector<std::pair<float, float>> before;
-    for (int32_t i = 0; i <= body->MassMaxIndex(); ++i)
-        before.emplace_back(body->MassGetX(i), body->MassGetY(i));
+    {
+        CheckFailures gaps;  // the sled has empty mass positions, which read as 0
+        for (int32_t i = 0; i <= body->MassMaxIndex(); ++i)
+            before.emplace_back(body->MassGetX(i), body->MassGetY(i));
+    }
 
     body->Position(0, 0);
     EXPECT_FLOAT_EQ(body->GetX(), 0);

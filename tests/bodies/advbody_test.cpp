@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "physics/core/detail/library_state.h"
 #include "tests/bodies/body_fixture.h"
+#include "tests/support/check_failures.h"
 
 namespace kinemo::testing {
 namespace {
@@ -12,6 +14,7 @@ using AdvBodyTest = BodyTest;
 
 TEST_F(AdvBodyTest, NewBodyIsEmptyAndHoldsABodyNumber) {
     auto body = NewBody();
+    CheckFailures misuse;  // reading positions that hold nothing is reported
     EXPECT_EQ(body->GetName(), "Body");
     EXPECT_EQ(body->MassMaxIndex(), -1);
     EXPECT_EQ(body->MassExists(0), 0);
@@ -28,6 +31,7 @@ TEST_F(AdvBodyTest, NewBodyIsEmptyAndHoldsABodyNumber) {
     EXPECT_EQ(y, 8);
     EXPECT_EQ(body->ConGetMass1(0), 0);
     EXPECT_EQ(body->RigGetBlend(0), 0);
+    EXPECT_EQ(misuse.Count(), 7);
 }
 
 TEST_F(AdvBodyTest, CapacityGrowsByDoublingTheCountReached) {
@@ -74,8 +78,12 @@ TEST_F(AdvBodyTest, SwapIndexRenumbersAndIgnoresOutOfRange) {
     EXPECT_EQ(a->index, 2);
     // The constraint holds its masses by object: it now reports the new numbers.
     EXPECT_EQ(body->ConGetMass1(0), 2);
-    body->MassSwapIndex(0, 3);
-    body->MassSwapIndex(-1, 0);
+    {
+        CheckFailures misuse;
+        body->MassSwapIndex(0, 3);
+        body->MassSwapIndex(-1, 0);
+        EXPECT_EQ(misuse.Count(), 2);
+    }
     EXPECT_EQ(body->MassGet(0), c);
 
     body->MassRemove(1);
@@ -135,11 +143,14 @@ TEST_F(AdvBodyTest, RemovingAConstraintOrImageRemovesTheRigsThatUseIt) {
 
 TEST_F(AdvBodyTest, ConAddRefusesMissingAndEqualMasses) {
     auto body = Square(4);
+    CheckFailures misuse;
     EXPECT_EQ(body->ConAdd(3, 3, 5, 1), -1);
+    EXPECT_EQ(misuse.Count(), 0) << "two equal masses are refused without a report";
     EXPECT_EQ(body->ConAdd(0, 4, 5, 1), -1);
     EXPECT_EQ(body->ConAdd(-1, 0, 5, 1), -1);
     body->MassRemove(2);
     EXPECT_EQ(body->ConAdd(2, 0, 5, 1), -1);
+    EXPECT_EQ(misuse.Count(), 3) << "a mass index that names no mass is reported";
     EXPECT_EQ(body->ConMaxIndex(), -1);
     EXPECT_EQ(body->ConAdd(0, 1, 0, 0.5f), 0);
     EXPECT_FLOAT_EQ(body->ConGetRestLength(0), 10);  // 0 takes the current distance
@@ -271,8 +282,12 @@ TEST_F(AdvBodyTest, ImageReplaceAndRemoveReachEveryRigShowingTheImage) {
     const int32_t c = body->RigAdd(other, 1, -1, 0);
     ImagePtr fresh = SolidImage(3, 3, 5, 5, 5);
 
-    EXPECT_EQ(body->ImageReplace(2, fresh), 0);
-    EXPECT_EQ(body->ImageReplace(-1, fresh), 0);
+    {
+        CheckFailures misuse;
+        EXPECT_EQ(body->ImageReplace(2, fresh), 0);
+        EXPECT_EQ(body->ImageReplace(-1, fresh), 0);
+        EXPECT_EQ(misuse.Count(), 2);
+    }
     EXPECT_EQ(body->ImageReplace(old, ImagePtr()), 0);
     EXPECT_EQ(body->ImageReplace(old, std::string("/no/such/picture.png")), 0);
     EXPECT_EQ(body->RigGet(a)->image, body->ImageGet(old));
@@ -296,6 +311,7 @@ TEST_F(AdvBodyTest, RigOperationsAddressElementsByIndex) {
     const int32_t i0 = body->ImageAdd(SolidImage(2, 2, 1, 1, 1));
     const int32_t i1 = body->ImageAdd(SolidImage(2, 2, 2, 2, 2));
     const int32_t con = body->ConAdd(1, 2, -1, 1);
+    CheckFailures misuse;  // every index below that names no element is reported
     EXPECT_EQ(body->RigAdd(5, 0, -1, 0), -1);
     EXPECT_EQ(body->RigAdd(i0, 7, -1, 0), -1);
     const int32_t r = body->RigAdd(i0, 0, 9, 15);  // an empty constraint position gives none
@@ -322,6 +338,7 @@ TEST_F(AdvBodyTest, RigOperationsAddressElementsByIndex) {
     // A picture set on the rig object directly is not one of the body's.
     body->RigGet(r)->SetImage(SolidImage(1, 1, 3, 3, 3));
     EXPECT_EQ(body->RigGetImage(r), -1);
+    EXPECT_EQ(misuse.Count(), 5);
 }
 
 }  // namespace

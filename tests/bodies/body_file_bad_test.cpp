@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/embedded.h"
+#include "physics/core/detail/library_state.h"
 #include "tests/bodies/body_fixture.h"
 
 namespace kinemo::testing {

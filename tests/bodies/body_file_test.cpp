@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "physics/core/detail/library_state.h"
 #include "platform/embedded.h"
 #include "tests/bodies/body_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 #include "tests/support/approx.h"
 #include "tests/support/temp_dir.h"
@@ -36,14 +37,13 @@ inline ImagePtr SolidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, int fl
     return CreateImage(std::move(p), flags);
 }
 
-/// Every test starts with a new current world (800 x 600, gravity 0.1 down, 2 iterations) and
-/// an empty event record; bodies made in a test are freed at its end.
+/// Every test starts from a clean library with a new current world (800 x 600, gravity 0.1
+/// down, 2 iterations); bodies made in a test are freed at its end.
 class BodyTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        detail::ResetLibrary();
         TPhysics::Create(800, 600, 0.1f, 0, 2);
-        TColEvent::SetMode(TColEvent::MODE_UPDATE);
-        TColEvent::Flush();
     }
     void TearDown() override {
         for (auto& body : made)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 namespace kinemo {
@@ -8,9 +9,8 @@ namespace {
 class ColEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        detail::ResetLibrary();
         TPhysics::Create(800, 600, 0.1f, 0, 2);
-        TColEvent::SetMode(TColEvent::MODE_UPDATE);
-        TColEvent::Flush();
     }
     void TearDown() override {
         RemoveHook(colHookId, &Drop);

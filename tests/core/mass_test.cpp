@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 #include "tests/support/check_failures.h"
 #include "tests/support/approx.h"
@@ -12,9 +13,8 @@ namespace {
 class MassTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        detail::ResetLibrary();
         TPhysics::Create(800, 600, 0.1f, 0, 2);
-        TColEvent::SetMode(TColEvent::MODE_UPDATE);
-        TColEvent::Flush();
     }
 };
 

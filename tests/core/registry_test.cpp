@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 #include "tests/support/check_failures.h"
 
@@ -8,7 +9,10 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { TPhysics::Create(800, 600, 0.1f, 0, 2); }
+    void SetUp() override {
+        detail::ResetLibrary();
+        TPhysics::Create(800, 600, 0.1f, 0, 2);
+    }
 
     // Active masses in slots 0 .. n-1.
     std::vector<MassPtr> ActivateMasses(int n) {

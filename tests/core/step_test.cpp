@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 #include "tests/support/approx.h"
 #include "tests/support/scenes.h"
@@ -13,8 +14,8 @@ namespace {
 class StepTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        detail::ResetLibrary();
         TPhysics::Create(800, 600, 0.1f, 0, 2);
-        TColEvent::SetMode(TColEvent::MODE_UPDATE);
     }
     MassPtr Active(float x, float y, float radius, int32_t group) {
         auto m = TMass::Create(x, y, 1, radius, 0, group);

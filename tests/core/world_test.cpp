@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 namespace kinemo {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 namespace {

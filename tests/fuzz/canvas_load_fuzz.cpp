@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/canvas_file.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 using namespace kinemo;

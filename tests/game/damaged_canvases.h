@@ -8,6 +8,7 @@
 
 #include "game/canvas_file.h"
 #include "game/drawn_line.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 namespace rundel::test {

@@ -9,6 +9,7 @@
 #include "game/simulation.h"
 #include "game/sled.h"
 #include "physics/kinemo.h"
+#include "tests/support/check_failures.h"
 
 namespace rundel::test {
 namespace {
@@ -85,7 +86,11 @@ TEST_F(SledWorld, HeadCreepingIntoALineCutsTheRiderLooseAtTheFirstContact) {
     EXPECT_GT(steps, 1);
     EXPECT_EQ(Links(), RiderLoose());
     // The constraints left the world, and later strikes find nothing more to cut.
-    EXPECT_EQ(sled->ab->ConGet(16), nullptr);
+    {
+        kinemo::testing::CheckFailures removed;  // asking for a removed constraint is reported
+        EXPECT_EQ(sled->ab->ConGet(16), nullptr);
+        EXPECT_EQ(removed.Count(), 1);
+    }
     for (int i = 0; i < 10; ++i) StepGame();
     EXPECT_EQ(Links(), RiderLoose());
 }

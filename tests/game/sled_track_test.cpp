@@ -11,8 +11,8 @@
 #include "game/init_app.h"
 #include "game/simulation.h"
 #include "game/sled.h"
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
-#include "physics/zones/zone_broad_phase.h"
 #include "tests/support/track.h"
 
 namespace rundel::test {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "physics/core/detail/library_state.h"
+
 namespace kinemo::scenes {
 
 namespace {

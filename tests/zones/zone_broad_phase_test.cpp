@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/core/detail/library_state.h"
 #include "tests/zones/zone_fixture.h"
 
 namespace kinemo {

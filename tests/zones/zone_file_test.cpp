@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "physics/core/detail/library_state.h"
 #include "platform/png_codec.h"
 #include "tests/zones/zone_fixture.h"
 

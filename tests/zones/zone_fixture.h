@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
 namespace kinemo::testing {
@@ -30,9 +31,8 @@ inline std::vector<ColEventPtr> PollAll() {
 class ZoneWorld : public ::testing::Test {
   protected:
     void SetUp() override {
+        detail::ResetLibrary();
         world = TPhysics::Create(1000, 1000, 0, 0, 1);
-        TColEvent::SetMode(TColEvent::MODE_UPDATE);
-        TColEvent::Flush();
     }
     void TearDown() override {
         TColEvent::Flush();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/check_failures.h"
 #include "tests/zones/zone_fixture.h"
 
 namespace kinemo {
@@ -204,6 +205,7 @@ struct VertexCase {
 };
 
 TEST_F(ZoneShape, VertexOperationsAtTheirRangeLimits) {
+    testing::CheckFailures misuse;  // each index out of range below is reported
     const std::vector<float> two = {0, 0, 10, 0};
     const std::vector<float> three = {0, 0, 10, 0, 20, 5};
     const VertexCase onTwo[] = {
@@ -246,10 +248,12 @@ TEST_F(ZoneShape, VertexOperationsAtTheirRangeLimits) {
     };
     for (const auto& c : onTwo) run(two, c);
     for (const auto& c : onThree) run(three, c);
+    EXPECT_EQ(misuse.Count(), 6);
 }
 
 TEST_F(ZoneShape, VertexReadsOutOfRange) {
     auto zone = TZone::Create({1, 2, 3, 4}, TZone::LINE, 0, 2, 1);
+    testing::CheckFailures misuse;
     float x = -7, y = -8;
     zone->VertGetPosition(1, x, y);
     EXPECT_EQ(x, 3);
@@ -264,6 +268,7 @@ TEST_F(ZoneShape, VertexReadsOutOfRange) {
     EXPECT_EQ(zone->VertGetY(1), 4);
     EXPECT_EQ(zone->VertGetX(2), 0);
     EXPECT_EQ(zone->VertGetY(-1), 0);
+    EXPECT_EQ(misuse.Count(), 4);
 }
 
 }  // namespace

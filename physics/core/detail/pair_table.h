@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_PAIR_TABLE_H
+#define KINEMO_PHYSICS_CORE_DETAIL_PAIR_TABLE_H
 // The record of each pair of objects in contact since the last flush: an open-addressing hash
 // table keyed by the ordered pair of object identities. Clearing touches only the used entries,
 // so a step with few contacts costs little and nothing is allocated once the table has grown.
@@ -41,3 +42,5 @@ inline void OrderPair(const TObject*& a, const TObject*& b) {
 }
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_PAIR_TABLE_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H
+#define KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H
 // Index bookkeeping shared by the four element families of TAdvBody (internal to the bodies
 // module). A family is a count (positions handed out) and an array of positions; positions at or
 // beyond the array's length count as empty, so a count is never trusted to index the array.
@@ -8,6 +9,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/assert.h"
 
 namespace kinemo::sets {
 
@@ -31,6 +34,28 @@ T* At(const Array<T>& array, int32_t i) {
 template <class T>
 std::shared_ptr<T> Get(const Array<T>& array, int32_t i) {
     return At(array, i) ? array[static_cast<size_t>(i)] : nullptr;
+}
+
+/// At() for an operation that needs an element at position i: nullptr when there is none (empty,
+/// or outside the family), which is misuse and reported.
+template <class T>
+T* Need(const Array<T>& array, int32_t i) {
+    T* element = At(array, i);
+    KINEMO_ASSERT(element && "the index names an element of the set");
+    return element;
+}
+
+/// Get() for an operation that needs an element at position i: none, reported, when there is none.
+template <class T>
+std::shared_ptr<T> NeedShared(const Array<T>& array, int32_t i) {
+    return Need(array, i) ? array[static_cast<size_t>(i)] : nullptr;
+}
+
+/// Whether i and j both lie in 0 .. count - 1, as SwapIndex needs; reported when not.
+inline bool NeedPositions(int32_t count, int32_t i, int32_t j) {
+    const bool inside = i >= 0 && j >= 0 && i < count && j < count;
+    KINEMO_ASSERT(inside && "both indices lie in the set");
+    return inside;
 }
 
 /// Appends the element at position count and returns that position. The array grows to twice
@@ -77,3 +102,5 @@ void Clean(int32_t& count, Array<T>& array) {
 }
 
 }  // namespace kinemo::sets
+
+#endif  // KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H
+#define KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H
 // Slot tables of the elements that currently take part in the simulation.
 
 #include <cstdint>
@@ -87,9 +88,6 @@ struct ActiveRegistry {
     }
 };
 
-extern ActiveRegistry<TMass> massRegistry;
-extern ActiveRegistry<TConstraint> constraintRegistry;
-extern ActiveRegistry<TZone> zoneRegistry;
-extern ActiveRegistry<TAdvBody> bodyRegistry;
-
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_BODIES_DETAIL_GROUP_REPLACEMENT_H
+#define KINEMO_PHYSICS_BODIES_DETAIL_GROUP_REPLACEMENT_H
 // Fresh collision groups for masses that arrive with automatic (negative) groups, when a body
 // is loaded or copied (internal to the bodies module). Masses that shared a group still share
 // one afterwards, but never one that anything else already has.
@@ -30,3 +31,5 @@ class TGroupReplacement {
 };
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_BODIES_DETAIL_GROUP_REPLACEMENT_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_STEP_GUARD_H
+#define KINEMO_PHYSICS_CORE_DETAIL_STEP_GUARD_H
 // Marks the time a step runs: elements that registries let go meanwhile stay alive until the
 // outermost guard ends, so loops holding plain pointers to them stay valid.
 
@@ -13,3 +14,5 @@ public:
 };
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_STEP_GUARD_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H
+#define KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H
 // The step's broad phase over zones: which active zones a mass could be touched by, found from
 // boxes around the zones instead of by asking every zone. Library-internal; not part of the
 // public interface.
@@ -69,10 +70,9 @@ class ZoneBroadPhase {
     uint64_t generation = 0;
 };
 
-/// The broad phase of zoneRegistry.
-extern ZoneBroadPhase zoneBroadPhase;
-
 /// Reports a change of the zone's box (vertices, position, style) while it is registered.
 void ZoneChanged(const TZone& zone);
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H

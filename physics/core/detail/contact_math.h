@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_CONTACT_MATH_H
+#define KINEMO_PHYSICS_CORE_DETAIL_CONTACT_MATH_H
 // Small vector helpers shared by the contact responses.
 
 #include <cmath>
@@ -23,3 +24,5 @@ inline void TangentialVelocity(float vx, float vy, float nx, float ny, float& tx
 }
 
 }  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_CONTACT_MATH_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KINEMO_PHYSICS_BODIES_DETAIL_BODY_FILE_FORMAT_H
+#define KINEMO_PHYSICS_BODIES_DETAIL_BODY_FILE_FORMAT_H
 // Constants and small helpers of the body file layout, shared by loading and saving (internal
 // to the bodies module).
 //
@@ -39,3 +40,5 @@ inline std::string ImageFileName(const std::string& stem, int32_t n) {
 }
 
 }  // namespace kinemo::bodyfile
+
+#endif  // KINEMO_PHYSICS_BODIES_DETAIL_BODY_FILE_FORMAT_H

@@ -1,0 +1,17 @@
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
+#define KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
+// How the step's contact code reports a contact (internal to the library).
+
+#include <cstdint>
+
+#include "physics/core/col_event.h"
+
+namespace kinemo {
+
+/// Reports a contact the library resolved: the same as Emit(Create(mass, partner, x, y, force)),
+/// but when no hook is registered a repeated pair is merged without making an event at all.
+void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
+
+}  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
