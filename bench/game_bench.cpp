@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/step_figures.h"
 #include "game/game_state.h"
 #include "game/init_app.h"
 #include "game/render_scene.h"
@@ -101,6 +102,7 @@ BENCHMARK(BM_FrameWholeTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SledStep(benchmark::State& state) {
     MakeCanvas(static_cast<int>(state.range(0)), 100);
     kinemo::zoneBroadPhase.enabled = static_cast<int32_t>(state.range(1));
+    state.counters["masses"] = sled->ab->mIndex;
     int steps = 0;
     for (auto _ : state) {
         StepGame();
@@ -118,8 +120,10 @@ BENCHMARK(BM_SledStep)
     ->ArgNames({"lines", "broad"})
     ->Unit(benchmark::kMicrosecond);
 
-// 2,000 masses falling over a 4,000-unit world, with range(0) zones spread over it.
+// 2,000 masses falling over a 4,000-unit world, with range(0) zones spread over it. Few zones are
+// near any mass, so the step should cost about what it costs without zones, whatever their number.
 void BM_MassesAmongZones(benchmark::State& state) {
+    const size_t heapBefore = kinemo::bench::HeapInUse();
     kinemo::KinemoStartup();
     TPhysics::Create(4000, 4000, 0.05f, 0, 2);
     TPhysics::UseShiftedGrid(1);
@@ -146,6 +150,7 @@ void BM_MassesAmongZones(benchmark::State& state) {
         masses.push_back(kinemo::TMass::Create(next(10, 3990), next(10, 3990), 1, 3, 0.2f, 1));
         masses.back()->AddRef();
     }
+    kinemo::bench::ReportMasses(state, static_cast<int>(masses.size()), heapBefore);
     for (int n = 0; n < 100; ++n) TPhysics::Update();
     for (auto _ : state) TPhysics::Update();
     kinemo::TColEvent::Flush();
@@ -154,7 +159,7 @@ void BM_MassesAmongZones(benchmark::State& state) {
     kinemo::zoneBroadPhase.enabled = 1;
 }
 BENCHMARK(BM_MassesAmongZones)
-    ->ArgsProduct({{0, 100}, {0, 1}})
+    ->ArgsProduct({{0, 25, 100, 400}, {0, 1}})
     ->ArgNames({"zones", "broad"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,6 @@
-// The disc-rain scene written against Box2D and Chipmunk2D, so that one run compares our step
-// with theirs. Same discs, box, gravity per step and number of solver iterations; their steps do
-// not produce collision events, ours do.
+// The disc-rain scene written against Box2D 2.4 and Chipmunk2D 7, so that one run compares our
+// step with theirs. Same discs, box, gravity per step and number of solver iterations; nobody
+// sleeps (we never do); their steps do not produce collision events, ours do.
 
 #ifdef KINEMO_BENCH_PEERS
 
@@ -9,50 +9,22 @@
 #include <box2d/box2d.h>
 #include <chipmunk/chipmunk.h>
 
-#include <cmath>
 #include <vector>
+
+#include "bench/peer_scene.h"
+#include "bench/step_figures.h"
 
 namespace {
 
-constexpr int kWarmUpSteps = 100;  // as in the shared scene's benchmark
-constexpr float kRadius = 2;
-constexpr float kDt = 1.0f / 60;
-// Our gravity is 0.05 units per step squared; over a step of kDt that is 0.05 / kDt² per s².
-constexpr float kGravity = 0.05f / (kDt * kDt);
-
-struct Layout {
-    float side;
-    std::vector<std::pair<float, float>> discs;
-};
-
-// The same placement as the shared DiscRain scene.
-Layout DiscLayout(int n) {
-    const float spacing = 2 * kRadius + 1;
-    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
-    const int rows = (n + perRow - 1) / perRow;
-    Layout layout{perRow * spacing * 1.5f, {}};
-    for (int k = 0; k < n; ++k) {
-        const int row = k / perRow, col = k % perRow;
-        layout.discs.emplace_back(kRadius + 1 + col * spacing + (row % 2) * kRadius,
-                                  layout.side - kRadius - 1 - (rows - 1 - row) * spacing);
-    }
-    return layout;
-}
-
-// Box2D is tuned for bodies of 0.1 to 10 metres and earth-like gravity, so its copy of the scene
-// is scaled down tenfold: the same motion, in the units it is made for.
-constexpr float kBox2DScale = 0.1f;
+using namespace kinemo::bench;
 
 void BM_Box2D(benchmark::State& state) {
-    Layout layout = DiscLayout(static_cast<int>(state.range(0)));
-    layout.side *= kBox2DScale;
-    for (auto& [x, y] : layout.discs) {
-        x *= kBox2DScale;
-        y *= kBox2DScale;
-    }
+    const size_t heapBefore = HeapInUse();
+    const DiscLayout layout = MakeDiscLayout(static_cast<int>(state.range(0)), kBox2DScale);
     b2World world(b2Vec2(0, kGravity * kBox2DScale));
     // We have no continuous collision, so neither does Box2D here: both solve the same contacts.
     world.SetContinuousPhysics(false);
+    world.SetAllowSleeping(false);
     b2BodyDef wallDef;
     b2Body* walls = world.CreateBody(&wallDef);
     const float s = layout.side;
@@ -75,12 +47,14 @@ void BM_Box2D(benchmark::State& state) {
         fixture.friction = 0.2f;
         body->CreateFixture(&fixture);
     }
+    ReportMasses(state, static_cast<int>(layout.discs.size()), heapBefore);
     for (int k = 0; k < kWarmUpSteps; ++k) world.Step(kDt, 2, 2);
     for (auto _ : state) world.Step(kDt, 2, 2);
 }
 
 void BM_Chipmunk(benchmark::State& state) {
-    const Layout layout = DiscLayout(static_cast<int>(state.range(0)));
+    const size_t heapBefore = HeapInUse();
+    const DiscLayout layout = MakeDiscLayout(static_cast<int>(state.range(0)));
     cpSpace* space = cpSpaceNew();
     cpSpaceSetIterations(space, 2);
     cpSpaceSetGravity(space, cpv(0, kGravity));
@@ -101,6 +75,7 @@ void BM_Chipmunk(benchmark::State& state) {
         bodies.push_back(body);
         shapes.push_back(shape);
     }
+    ReportMasses(state, static_cast<int>(layout.discs.size()), heapBefore);
     for (int k = 0; k < kWarmUpSteps; ++k) cpSpaceStep(space, kDt);
     for (auto _ : state) cpSpaceStep(space, kDt);
     for (cpShape* shape : shapes) {

@@ -81,6 +81,32 @@ Scene Chain(int n) {
     return scene;
 }
 
+Scene ChainsOnLines(int chains, int links) {
+    const float spacing = 6, cellWidth = links * spacing + 30, cellHeight = 80;
+    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(chains)))));
+    const int rows = (chains + perRow - 1) / perRow;
+    Scene scene;
+    scene.world = TPhysics::Create(perRow * cellWidth + 40, rows * cellHeight + 200, 0.05f, 0, 4);
+    TPhysics::UseShiftedGrid(1);
+    TPhysics::SetGridSize(TPhysics::MAX_GRID);
+    scene.masses.reserve(static_cast<size_t>(chains) * links);
+    for (int k = 0; k < chains; ++k) {
+        const float x0 = 20 + (k % perRow) * cellWidth, y0 = 40 + (k / perRow) * cellHeight;
+        // The line under the chain falls to the right in even rows and to the left in odd ones.
+        const float drop = (k / perRow) % 2 ? -20.0f : 20.0f;
+        const float span = (links - 1) * spacing + 10;
+        scene.zones.push_back(TZone::Create({x0 - 5, y0 + 40 - drop, x0 + span / 2, y0 + 40,
+                                             x0 + span, y0 + 40 + drop},
+                                            TZone::LINE, 0.3f, -1, 3));
+        const size_t first = scene.masses.size();
+        for (int j = 0; j < links; ++j) ActiveMass(scene, x0 + j * spacing, y0, 2.5f, k + 1);
+        if (k % 2 == 0) scene.masses[first]->Freeze();
+        for (int j = 0; j + 1 < links; ++j)
+            ActiveLink(scene, scene.masses[first + static_cast<size_t>(j)], scene.masses[first + static_cast<size_t>(j) + 1]);
+    }
+    return scene;
+}
+
 uint64_t PositionHash() {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](float v) {

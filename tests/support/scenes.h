@@ -13,6 +13,7 @@ struct Scene {
     std::shared_ptr<TPhysics> world;
     std::vector<MassPtr> masses;
     std::vector<ConstraintPtr> constraints;
+    std::vector<ZonePtr> zones;
 };
 
 /// n discs of radius 2 in rows just above the floor of a square box twice as wide as they need,
@@ -27,6 +28,12 @@ Scene Cloth(int w, int h);
 
 /// A chain of n masses 10 units apart hanging from a frozen first mass.
 Scene Chain(int n);
+
+/// `chains` chains of `links` masses (radius 2.5, 6 units apart, stiffness 1), laid out flat in
+/// rows, each over a slanted line zone; every other chain hangs from its frozen first mass, the
+/// others fall. Each chain is a collision group of its own, so chains pile up on the lines and on
+/// each other. Grid on, 4 iterations.
+Scene ChainsOnLines(int chains, int links);
 
 /// 64-bit FNV-1a hash over the bit patterns of every active mass's current and old position,
 /// in slot order.
