@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "physics/core/step_guard.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/core/detail/step_guard.h"
 #include "physics/kinemo.h"
 
 namespace kinemo::testing {
@@ -206,7 +207,7 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
             if (cy < 0 || cy >= size) continue;
             // The next mass is taken first: a hook run by the contact may take o out of its cell.
             for (TMass* o = w.Cell(cx, cy).head; o;) {
-                TMass* const next = o->gridNext;
+                TMass* const next = o->internal.gridNext;
                 if (o->colGroup != 0 && o->colGroup != m.colGroup) CollideMasses(m, *o);
                 o = next;
             }

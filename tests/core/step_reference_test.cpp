@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "physics/kinemo.h"
-#include "physics/zones/zone_broad_phase.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 #include "tests/core/reference_step.h"
 
 namespace kinemo {
