@@ -21,6 +21,11 @@ constexpr double kTiny = 1e-30;
 // Below this many zone slots left to visit, asking each zone costs less than asking the tree.
 constexpr int32_t kFewZones = 8;
 constexpr int32_t kLeafSize = 4;
+// A box over more cells than this would cost more in the grid than it saves: it goes to the tree.
+constexpr int64_t kMaxCellsPerBox = 16;
+// The grid has about this many cells per filed box at most, and no more than this many cells.
+constexpr int64_t kCellsPerBox = 4;
+constexpr int64_t kMaxCells = int64_t{1} << 22;
 
 bool Moderate(double v) {
     return std::fabs(v) <= kModerate;  // false for NaN and infinities too
@@ -44,9 +49,12 @@ void ZoneBroadPhase::Clear() {
     dirty.clear();
     loose.clear();
     everywhere.clear();
+    filedBoxes = 0;
+    columns = rows = 0;
+    cellStart.clear();
+    gridSlots.clear();
     nodes.clear();
     treeSlots.clear();
-    treeBoxes = 0;
 }
 
 void ZoneBroadPhase::Classify(int32_t slot, Entry& e) {
@@ -95,8 +103,8 @@ void ZoneBroadPhase::Refresh() {
         Entry& e = entries[static_cast<size_t>(slot)];
         e.dirty = false;
         Classify(slot, e);
-        // Whatever the tree holds for this slot is out of date from now on.
-        e.inTree = false;
+        // Whatever the grid or the tree holds for this slot is out of date from now on.
+        e.filed = false;
         if (e.kind == BOX && !e.inLoose) {
             e.inLoose = true;
             loose.push_back(slot);
@@ -109,23 +117,97 @@ void ZoneBroadPhase::Refresh() {
     Compact(loose, entries, BOX, &Entry::inLoose);
     Compact(everywhere, entries, EVERYWHERE, &Entry::inEverywhere);
     // Loose boxes are tested one by one; once they are many, filing them all anew pays.
-    if (loose.size() > 32 + static_cast<size_t>(treeBoxes) / 8) Rebuild();
+    if (loose.size() > 32 + static_cast<size_t>(filedBoxes) / 8) Rebuild();
 }
 
 void ZoneBroadPhase::Rebuild() {
-    treeSlots.clear();
+    filedBoxes = 0;
     for (size_t slot = 0; slot < entries.size(); ++slot) {
         Entry& e = entries[slot];
         e.inLoose = false;
-        e.inTree = e.kind == BOX;
-        if (e.inTree) treeSlots.push_back(static_cast<int32_t>(slot));
+        e.filed = e.kind == BOX;
+        filedBoxes += e.filed;
     }
     loose.clear();
-    treeBoxes = static_cast<int32_t>(treeSlots.size());
+    BuildGrid();
     nodes.clear();
-    if (treeBoxes == 0) return;
+    if (treeSlots.empty()) return;
     nodes.resize(1);
-    BuildNode(0, 0, treeBoxes);
+    BuildNode(0, 0, static_cast<int32_t>(treeSlots.size()));
+}
+
+ZoneBroadPhase::CellRange ZoneBroadPhase::Cells(double minX, double minY, double maxX, double maxY) const {
+    // Rounding, floor and clamping are all monotonic, so two boxes that overlap share a cell.
+    const auto column = [this](double x) {
+        return static_cast<int32_t>(std::clamp(std::floor((x - gridX) / cell), 0.0, columns - 1.0));
+    };
+    const auto row = [this](double y) {
+        return static_cast<int32_t>(std::clamp(std::floor((y - gridY) / cell), 0.0, rows - 1.0));
+    };
+    return {column(minX), row(minY), column(maxX), row(maxY)};
+}
+
+void ZoneBroadPhase::BuildGrid() {
+    columns = rows = 0;
+    cellStart.clear();
+    gridSlots.clear();
+    treeSlots.clear();
+    if (filedBoxes == 0) return;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, sides = 0;
+    for (const Entry& e : entries) {
+        if (!e.filed) continue;
+        minX = std::min(minX, e.minX);
+        minY = std::min(minY, e.minY);
+        maxX = std::max(maxX, e.maxX);
+        maxY = std::max(maxY, e.maxY);
+        sides += std::max(e.maxX - e.minX, e.maxY - e.minY);
+    }
+    // Cells about as large as the average box, so that most boxes cover a few; larger when the
+    // boxes are spread so thinly that the grid would be mostly empty cells.
+    const double width = maxX - minX, height = maxY - minY;
+    const int64_t most = std::min(kMaxCells, kCellsPerBox * filedBoxes + 64);
+    cell = std::max({sides / filedBoxes, std::sqrt(width * height / static_cast<double>(most)), kTiny});
+    const auto count = [](double extent, double size) {
+        return static_cast<int64_t>(std::min(std::floor(extent / size), 1e9)) + 1;
+    };
+    while (count(width, cell) * count(height, cell) > most) cell *= 2;
+    gridX = minX;
+    gridY = minY;
+    columns = static_cast<int32_t>(count(width, cell));
+    rows = static_cast<int32_t>(count(height, cell));
+
+    // Two passes in slot order: count each cell's boxes, then place them, so every cell's list
+    // comes out ascending.
+    cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
+    const auto eachCell = [this](const CellRange& c, auto&& visit) {
+        for (int32_t y = c.y0; y <= c.y1; ++y)
+            for (int32_t x = c.x0; x <= c.x1; ++x)
+                visit(static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x));
+    };
+    const auto inGrid = [](const CellRange& c) {
+        return int64_t{c.x1 - c.x0 + 1} * int64_t{c.y1 - c.y0 + 1} <= kMaxCellsPerBox;
+    };
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        const Entry& e = entries[slot];
+        if (!e.filed) continue;
+        const CellRange c = Cells(e.minX, e.minY, e.maxX, e.maxY);
+        if (inGrid(c)) {
+            eachCell(c, [this](size_t k) { ++cellStart[k + 1]; });
+        } else {
+            treeSlots.push_back(static_cast<int32_t>(slot));
+        }
+    }
+    for (size_t k = 1; k < cellStart.size(); ++k) cellStart[k] += cellStart[k - 1];
+    gridSlots.resize(static_cast<size_t>(cellStart.back()));
+    std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        const Entry& e = entries[slot];
+        if (!e.filed) continue;
+        const CellRange c = Cells(e.minX, e.minY, e.maxX, e.maxY);
+        if (!inGrid(c)) continue;
+        eachCell(c,
+                 [&](size_t k) { gridSlots[static_cast<size_t>(fill[k]++)] = static_cast<int32_t>(slot); });
+    }
 }
 
 void ZoneBroadPhase::BuildNode(int32_t index, int32_t begin, int32_t end) {
@@ -172,6 +254,27 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t fro
     const auto wanted = [from, limit](int32_t slot) { return slot >= from && slot < limit; };
 
     found.clear();
+    // One cell's list is in slot order already; anything more needs sorting.
+    if (columns > 0) {
+        const CellRange c = Cells(minX, minY, maxX, maxY);
+        for (int32_t y = c.y0; y <= c.y1; ++y) {
+            for (int32_t x = c.x0; x <= c.x1; ++x) {
+                const size_t k =
+                    static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+                for (int32_t i = cellStart[k]; i < cellStart[k + 1]; ++i) {
+                    const int32_t slot = gridSlots[static_cast<size_t>(i)];
+                    const Entry& e = entries[static_cast<size_t>(slot)];
+                    if (e.filed && wanted(slot) && meets(e)) found.push_back(slot);
+                }
+            }
+        }
+        // A box over several cells is listed in each of them.
+        if (c.x0 != c.x1 || c.y0 != c.y1) {
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+        }
+    }
+    const size_t fromGrid = found.size();
     if (!nodes.empty()) {
         int32_t stack[64];
         int32_t depth = 0;
@@ -187,7 +290,7 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t fro
             for (int32_t k = node.first; k < node.first + node.count; ++k) {
                 const int32_t slot = treeSlots[static_cast<size_t>(k)];
                 const Entry& e = entries[static_cast<size_t>(slot)];
-                if (e.inTree && wanted(slot) && meets(e)) found.push_back(slot);
+                if (e.filed && wanted(slot) && meets(e)) found.push_back(slot);
             }
         }
     }
@@ -195,7 +298,7 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t fro
         if (wanted(slot) && meets(entries[static_cast<size_t>(slot)])) found.push_back(slot);
     for (int32_t slot : everywhere)
         if (wanted(slot)) found.push_back(slot);
-    std::sort(found.begin(), found.end());
+    if (found.size() != fromGrid) std::sort(found.begin(), found.end());
     return &found;
 }
 

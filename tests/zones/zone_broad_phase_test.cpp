@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "physics/core/detail/library_state.h"
@@ -76,6 +77,31 @@ TEST_F(ZoneBroadPhaseQuery, FollowsEveryChangeOfAZone) {
     EXPECT_EQ(Named(500, 500, 3), std::vector<int>({7, 20}));
     zones[20]->SetScale(0.01f, 0.01f);
     EXPECT_EQ(Named(500, 500, 3), std::vector<int>({7}));
+}
+
+TEST_F(ZoneBroadPhaseQuery, BoxesOfEverySizeAreFiledTogether) {
+    // Enough new zones at once to file them all anew: a line across all of them, too long for a
+    // few cells, and short lines in between.
+    zones.push_back(TZone::Create({-10, 100, 20000, 100}, TZone::LINE, 0, 2, 1));
+    for (int k = 0; k < 40; ++k) {
+        const float x = 500.0f * static_cast<float>(k);
+        zones.push_back(TZone::Create({x, 50, x + 10, 50}, TZone::LINE, 0, 2, 1));
+    }
+    const struct {
+        float x, y, radius;
+        std::vector<int> named;
+    } cases[] = {
+        {5005, 100, 3, {20}},         // only the long line
+        {5005, 4, 5, {5}},            // one short line
+        {5005, 50, 5, {31}},          // one short line made later
+        {5005, 60, 70, {5, 20, 31}},  // over several cells: each zone once, in slot order
+        {5250, 200, 20, {}},          // near nothing
+        {-500, -500, 3, {}},          // outside every box
+    };
+    for (const auto& c : cases) EXPECT_EQ(Named(c.x, c.y, c.radius), c.named) << c.x << ", " << c.y;
+    std::vector<int> all(zones.size());
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(Named(5005, 50, 1e6f), all);  // a mass over every cell
 }
 
 TEST_F(ZoneBroadPhaseQuery, ManyChangedZonesAreRefiledTogether) {

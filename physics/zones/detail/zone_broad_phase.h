@@ -11,6 +11,12 @@
 // so that the rounding of the exact test cannot reach past them. Everything that can change a
 // zone's box (vertices, placement, style, registration) reports the zone's slot through
 // ZoneChanged; the boxes are brought up to date lazily, at the next query.
+//
+// Boxes are filed in a uniform grid of cells, each cell listing the slots whose boxes overlap
+// it in ascending order, so that a mass within one cell (the common case) finds its candidates
+// in slot order from one short list, and a mass far from every zone finds an empty cell. Boxes
+// too large for a few cells go to a tree instead; boxes changed since the last filing are kept
+// in a loose list until enough of them pay for filing everything anew.
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +51,12 @@ class ZoneBroadPhase {
     struct Entry {
         double minX = 0, minY = 0, maxX = 0, maxY = 0;
         Kind kind = NONE;
-        bool dirty = false, inTree = false, inLoose = false, inEverywhere = false;
+        /// filed: the box in the grid or the tree is the current one.
+        bool dirty = false, filed = false, inLoose = false, inEverywhere = false;
+    };
+    /// Cells a box covers, by column and row, first to last inclusive.
+    struct CellRange {
+        int32_t x0, y0, x1, y1;
     };
     struct Node {
         double minX, minY, maxX, maxY;
@@ -55,6 +66,8 @@ class ZoneBroadPhase {
     void Refresh();
     void Classify(int32_t slot, Entry& e);
     void Rebuild();
+    void BuildGrid();
+    CellRange Cells(double minX, double minY, double maxX, double maxY) const;
     void BuildNode(int32_t index, int32_t begin, int32_t end);
     static void Compact(std::vector<int32_t>& list, std::vector<Entry>& entries, Kind kind,
                         bool Entry::*member);
@@ -63,9 +76,15 @@ class ZoneBroadPhase {
     std::vector<int32_t> dirty;  ///< slots touched since the last query
     std::vector<int32_t> loose;  ///< slots with a box not (or no longer correctly) in the tree
     std::vector<int32_t> everywhere;
-    std::vector<Node> nodes;  ///< the tree over the boxes as of the last rebuild; root at 0
+    int32_t filedBoxes = 0;  ///< boxes filed at the last rebuild, in the grid or the tree
+    // The grid as of the last rebuild: columns x rows cells of `cell` units from (gridX, gridY);
+    // cell c lists gridSlots[cellStart[c] .. cellStart[c + 1]), ascending.
+    double gridX = 0, gridY = 0, cell = 1;
+    int32_t columns = 0, rows = 0;
+    std::vector<int32_t> cellStart;
+    std::vector<int32_t> gridSlots;
+    std::vector<Node> nodes;  ///< the tree over the boxes too large for the grid; root at 0
     std::vector<int32_t> treeSlots;
-    int32_t treeBoxes = 0;
     std::vector<int32_t> found;
     uint64_t generation = 0;
 };
