@@ -10,12 +10,18 @@
 
 namespace rundel {
 
-/// A canvas of `strokes` lines of `segments` segments, and the sled at its start.
+/// A canvas of `strokes` lines of `segments` segments, looking as the game draws them (black,
+/// alpha 0.6, alpha blending), and the sled at its start.
 inline void MakeCanvas(int strokes, int segments) {
     StartUp();
     CreateGameWorld();
     const auto track = kinemo::scenes::DrawnTrack(strokes, segments);
     lines.assign(track.begin(), track.end());
+    for (const auto& line : lines) {
+        line->SetColor(0, 0, 0);
+        line->SetAlpha(0.6f);
+        line->SetBlend(kinemo::gfx::BLEND_ALPHA);
+    }
 }
 
 /// Lets the canvas, the sled and the world go and puts the broad phase back on.

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/line_tiles.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone_bounds.h"
@@ -15,7 +16,23 @@ namespace rundel {
 namespace gfx = kinemo::gfx;
 using kinemo::TPhysics;
 
+namespace {
+
+// The lines' picture, kept from frame to frame; it checks the lines itself at every frame. Never
+// destroyed: its targets' textures go with the drawing layer's context, whose records may be gone
+// by the time statics are destroyed.
+LineTiles& Tiles() {
+    static LineTiles* tiles = new LineTiles;
+    return *tiles;
+}
+
+}  // namespace
+
 void DrawLines() {
+    DrawLines(lines, 0);
+}
+
+void DrawLines(const std::vector<kinemo::ZonePtr>& list, size_t first) {
     const TPhysics* world = kinemo::currentWorld.get();
     // Lines are as wide as the current line width in pixels at any zoom; a pixel more on each
     // side covers the last pixel and the rounding of the view transform.
@@ -35,7 +52,8 @@ void DrawLines() {
         minY = *std::min_element(ys, ys + 4);
         maxY = *std::max_element(ys, ys + 4);
     }
-    for (const kinemo::ZonePtr& line : lines) {
+    for (size_t i = first; i < list.size(); ++i) {
+        const kinemo::ZonePtr& line = list[i];
         if (!line) continue;
         kinemo::TBox box;
         // A line that draws nothing or lies wholly outside the view costs no drawing at all.
@@ -65,7 +83,7 @@ void RenderScene() {
 
     gfx::SetColor(255, 255, 255);
     gfx::SetLineWidth(4 * zoom);
-    DrawLines();
+    Tiles().Draw(lines);
 
     if (sled) sled->Draw();
 

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "physics/zones/zone.h"
+
 namespace rundel {
 
 /// Draws one complete frame on the canvas and presents it: the paper fixed to the world, every
-/// line, the sled and the logo in the bottom-right corner. Does nothing while the canvas has no
-/// graphics context.
+/// line (from the picture kept in tiles, line_tiles.h), the sled and the logo in the bottom-right corner.
+/// Does nothing while the canvas has no graphics context.
 void RenderScene();
 
 /// Draws every line of `lines` in list order through the current view, skipping those whose
 /// drawn box (the current line width and any image included) lies wholly outside the graphics
 /// context. The frame looks the same as drawing them all.
 void DrawLines();
+/// The same for the lines of `list` from index `first` on.
+void DrawLines(const std::vector<kinemo::ZonePtr>& list, size_t first);
 
 }  // namespace rundel

@@ -57,6 +57,23 @@ void DrawPoly(const std::vector<float>& xy) {
     if (renderer) renderer->DrawPoly(xy);
 }
 
+RenderTargetPtr CreateRenderTarget(int width, int height) {
+    if (!renderer || width <= 0 || height <= 0) return nullptr;
+    return renderer->CreateRenderTarget(width, height);
+}
+
+int BeginRenderTarget(TRenderTarget& target) {
+    return renderer && target.Valid() ? renderer->BeginRenderTarget(target) : 0;
+}
+
+void EndRenderTarget() {
+    if (renderer) renderer->EndRenderTarget();
+}
+
+void DrawRenderTarget(TRenderTarget& target, float x, float y) {
+    if (renderer && target.Valid()) renderer->DrawRenderTarget(target, x, y);
+}
+
 void Flush() {
     if (renderer) renderer->Flush();
 }

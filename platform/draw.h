@@ -6,6 +6,7 @@
 // cheap. The state needs no graphics library; with no renderer installed the primitives draw
 // nothing. Coordinates are pixels with y growing downwards; (0, 0) is the top-left of the context.
 
+#include <memory>
 #include <vector>
 
 #include "platform/image.h"
@@ -101,6 +102,38 @@ void DrawOval(float x, float y, float w, float h);
 /// Filled polygon from x0, y0, x1, y1, ... pixels: points rotated and scaled, then offset by the
 /// origin. Nothing for fewer than three points.
 void DrawPoly(const std::vector<float>& xy);
+
+/// An offscreen picture of a fixed pixel size that the layer draws into (BeginRenderTarget) and
+/// then draws onto the context (DrawRenderTarget), e.g. to keep a picture that costs many
+/// primitives and draw it again cheaply. Its pixels belong to the context current when it was
+/// made and are lost when that context is released.
+class TRenderTarget {
+  public:
+    virtual ~TRenderTarget() = default;
+    /// Width in pixels.
+    virtual int Width() const = 0;
+    /// Height in pixels.
+    virtual int Height() const = 0;
+    /// 1 while it still holds pixels, 0 once its context was released.
+    virtual int Valid() const = 0;
+};
+using RenderTargetPtr = std::unique_ptr<TRenderTarget>;
+
+/// A render target of width x height pixels in the current context; none without a renderer
+/// that offers them, without a context, or for a size the context cannot hold.
+RenderTargetPtr CreateRenderTarget(int width, int height);
+/// Clears the target to transparent black and sends everything drawn from now on into it, with
+/// its size as the context size and the viewport over all of it. Alpha-blended primitives leave
+/// premultiplied colour and the coverage they add up to, so that DrawRenderTarget puts the same
+/// pixels on the context as drawing them there would. Returns 1, or 0 (and changes nothing) when
+/// the target is not valid or another one is already being drawn into.
+int BeginRenderTarget(TRenderTarget& target);
+/// Ends BeginRenderTarget: drawing goes to the context again, with its size and viewport back.
+void EndRenderTarget();
+/// Draws the target's pixels with their top-left corner at (x, y) plus origin, one pixel each
+/// (exact at whole positions), composited as premultiplied colour over what is there and
+/// clipped to the viewport. Colour, alpha, blend, rotation and scale do not apply.
+void DrawRenderTarget(TRenderTarget& target, float x, float y);
 
 /// Has every primitive held back drawn now (done by itself on state changes that need it).
 void Flush();

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/draw.h"
+
 namespace kinemo {
 class TImage;
 }
@@ -40,6 +42,14 @@ class TRenderer {
     virtual void Flush() = 0;
     /// The frame is complete and no shell presents it: have what was sent drawn.
     virtual void EndFrame() = 0;
+    /// An offscreen target (draw.h); none when the renderer offers none, as by default.
+    virtual RenderTargetPtr CreateRenderTarget(int /*width*/, int /*height*/) { return nullptr; }
+    /// Drawing goes into a target this renderer made; 1 when it does.
+    virtual int BeginRenderTarget(TRenderTarget& /*target*/) { return 0; }
+    /// Drawing goes to the context again.
+    virtual void EndRenderTarget() {}
+    /// A target this renderer made, composited at (x, y) pixels.
+    virtual void DrawRenderTarget(TRenderTarget& /*target*/, float /*x*/, float /*y*/) {}
 };
 
 /// Makes `renderer` (none allowed) serve the drawing layer from now on; the caller keeps it

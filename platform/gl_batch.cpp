@@ -150,13 +150,15 @@ bool GlBatch::CreateObjects() {
     return true;
 }
 
-GlBatch::Room GlBatch::Reserve(unsigned texture, bool repeat, int vertices, int indices) {
-    if (vertexCount > 0 && (texture != batchTexture || repeat != batchRepeat ||
-                            vertexCount + static_cast<size_t>(vertices) > kFlushVertices)) {
+GlBatch::Room GlBatch::Reserve(unsigned texture, bool repeat, int vertices, int indices, bool premultiplied) {
+    if (vertexCount > 0 &&
+        (texture != batchTexture || repeat != batchRepeat || premultiplied != batchPremultiplied ||
+         vertexCount + static_cast<size_t>(vertices) > kFlushVertices)) {
         Flush();
     }
     batchTexture = texture;
     batchRepeat = repeat;
+    batchPremultiplied = premultiplied;
     const size_t needV = vertexCount + static_cast<size_t>(vertices);
     const size_t needI = indexCount + static_cast<size_t>(indices);
     // Grow geometrically and never shrink: a steady frame allocates nothing.
@@ -169,6 +171,12 @@ GlBatch::Room GlBatch::Reserve(unsigned texture, bool repeat, int vertices, int 
     vertexCount = needV;
     indexCount = needI;
     return room;
+}
+
+void GlBatch::SetIntoTarget(bool into) {
+    Flush();
+    intoTarget = into;
+    appliedBlend = -1;  // the alpha blend differs between the two
 }
 
 void GlBatch::Discard() {
@@ -217,9 +225,26 @@ void GlBatch::ApplyState() {
         glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         for (int i = 0; i < 4; ++i) appliedScissor[i] = scissor[i];
     }
-    const int blend = EffectiveBlend(s.blend);
+    // Codes above the blend modes: the premultiplied composite, and alpha blending into a render
+    // target, which keeps premultiplied colour and adds coverage up in alpha (a over b is
+    // a + (1 - a) b) so that the target composited later gives what drawing directly gives.
+    constexpr int kPremultiplied = 100, kAlphaIntoTarget = 101;
+    int blend = EffectiveBlend(s.blend);
+    if (batchPremultiplied && vertexCount > 0) {
+        blend = kPremultiplied;
+    } else if (blend == BLEND_ALPHA && intoTarget) {
+        blend = kAlphaIntoTarget;
+    }
     if (blend != appliedBlend) {
         switch (blend) {
+            case kPremultiplied:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case kAlphaIntoTarget:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
             case BLEND_ALPHA:
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -253,7 +278,8 @@ void GlBatch::Flush() {
     glUseProgram(programs[textured]);
     glUniform2f(scaleLocation[textured], s.width > 0 ? 2.0f / s.width : 0.0f,
                 s.height > 0 ? -2.0f / s.height : 0.0f);
-    glUniform1f(alphaRefLocation[textured], EffectiveBlend(s.blend) == BLEND_MASK ? 0.5f : -1.0f);
+    glUniform1f(alphaRefLocation[textured],
+                EffectiveBlend(s.blend) == BLEND_MASK && !batchPremultiplied ? 0.5f : -1.0f);
     if (textured) {
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         const GLint wrap = batchRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -297,6 +323,7 @@ void GlBatch::Release() {
     vbo = ibo = vao = 0;
     created = failed = false;
     stateKnown = false;
+    intoTarget = false;
 }
 
 }  // namespace kinemo::gfx::detail

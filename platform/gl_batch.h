@@ -19,14 +19,15 @@ struct Vertex {
 class GlBatch {
   public:
     /// Room for a primitive of `vertices` vertices and `indices` indices drawn with `texture`
-    /// (0: plain colour), repeating or clamping it. Indices are written relative to the returned
+    /// (0: plain colour), repeating or clamping it; `premultiplied` composites the texture as
+    /// premultiplied colour whatever the blend mode. Indices are written relative to the returned
     /// base. The pointers are valid until the next call.
     struct Room {
         Vertex* vertices;
         uint32_t* indices;
         uint32_t base;
     };
-    Room Reserve(unsigned texture, bool repeat, int vertices, int indices);
+    Room Reserve(unsigned texture, bool repeat, int vertices, int indices, bool premultiplied = false);
 
     /// Draws what was collected, with the current blend mode and viewport.
     void Flush();
@@ -34,6 +35,9 @@ class GlBatch {
     void ApplyState();
     /// Someone else (the GUI toolkit) may have changed GL state: set all of it again.
     void StateLost() { stateKnown = false; }
+    /// Drawing goes into a render target (non-zero) or to the context: alpha blending then adds
+    /// up coverage in the target's alpha. Draw what was collected first.
+    void SetIntoTarget(bool into);
     /// Deletes the GL objects; the context must be current.
     void Release();
     /// Forgets collected primitives without drawing them.
@@ -47,6 +51,8 @@ class GlBatch {
     size_t vertexCount = 0, indexCount = 0;
     unsigned batchTexture = 0;
     bool batchRepeat = false;
+    bool batchPremultiplied = false;
+    bool intoTarget = false;
 
     bool created = false, failed = false;
     unsigned programs[2] = {0, 0};  // plain, textured

@@ -8,6 +8,7 @@
 
 #include "platform/draw_state.h"
 #include "platform/gl_batch.h"
+#include "platform/gl_render_target.h"
 #include "platform/gl_renderer.h"
 #include "platform/gl_textures.h"
 
@@ -38,6 +39,7 @@ void MakeCurrent(int width, int height) {
 }
 
 void ReleaseContext() {
+    detail::EndGlRenderTarget();
     Batch().Release();
     detail::UnbindContext();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/draw_state.h"
 #include "platform/gl_batch.h"
+#include "platform/gl_render_target.h"
 #include "platform/gl_textures.h"
 #include "platform/triangulate.h"
 
@@ -28,6 +29,14 @@ class OpenGlRenderer final : public TRenderer {
     void DrawPoly(const std::vector<float>& xy) override;
     void Flush() override;
     void EndFrame() override;
+    RenderTargetPtr CreateRenderTarget(int width, int height) override {
+        return CreateGlRenderTarget(width, height);
+    }
+    int BeginRenderTarget(TRenderTarget& target) override { return BeginGlRenderTarget(target); }
+    void EndRenderTarget() override { EndGlRenderTarget(); }
+    void DrawRenderTarget(TRenderTarget& target, float x, float y) override {
+        DrawGlRenderTarget(target, x, y);
+    }
 
   private:
     // Scratch for polygons, kept between calls so that drawing them every frame allocates nothing.

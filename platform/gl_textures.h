@@ -23,6 +23,9 @@ uint32_t ContextGeneration();
 /// Uploads a frame as a texture of the current generation, sampled as the image flags ask;
 /// 0 without a context.
 unsigned CreateTexture(const TPixmap& frame, int flags);
+/// An empty RGBA texture of width x height pixels of the current generation, sampled nearest,
+/// to be drawn into; 0 without a context or for a size the context cannot hold.
+unsigned CreateTargetTexture(int width, int height);
 /// Queues a texture for deletion at the next DeletePendingTextures (a destructor may run while
 /// another context, or none, is current). Textures of a past generation are simply forgotten.
 void DeleteTextureLater(unsigned texture, uint32_t generation);
