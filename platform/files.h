@@ -5,6 +5,7 @@
 
 namespace kinemo {
 
+/// What FileType finds at a path: nothing, a file, or a folder.
 enum FileKind { FILE_NONE = 0, FILE_REGULAR = 1, FILE_DIRECTORY = 2 };
 
 /// What a path names: FILE_NONE, FILE_REGULAR or FILE_DIRECTORY.

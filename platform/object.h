@@ -6,6 +6,7 @@
 
 namespace kinemo {
 
+/// The root class of every simulation object; a class test is a dynamic_cast.
 class TObject : public std::enable_shared_from_this<TObject> {
 public:
     virtual ~TObject() = default;
@@ -18,6 +19,7 @@ public:
     }
 };
 
+/// A shared object of any class; empty for none.
 using ObjectPtr = std::shared_ptr<TObject>;
 
 }  // namespace kinemo

@@ -13,6 +13,7 @@
 
 namespace kinemo {
 
+/// A readable and/or writable sequence of bytes with a position; see the encoding above.
 class TStream : public TObject {
 public:
     /// Reads up to n bytes into buf; returns how many were read (fewer at the end).
@@ -61,12 +62,15 @@ protected:
     int failed = 0;
 };
 
+/// A shared stream; empty for none.
 using StreamPtr = std::shared_ptr<TStream>;
 
 /// A growable in-memory stream, readable and writable.
 class TMemoryStream : public TStream {
 public:
+    /// An empty stream at position 0.
     TMemoryStream() = default;
+    /// A stream over a copy of the bytes, at position 0.
     explicit TMemoryStream(std::vector<uint8_t> bytes) : data(std::move(bytes)) {}
 
     size_t Read(void* buf, size_t n) override;
@@ -77,6 +81,7 @@ public:
     int Eof() const override { return pos >= data.size(); }
     void Close() override {}
 
+    /// Every byte written or given so far, whatever the position.
     const std::vector<uint8_t>& Bytes() const { return data; }
 
 private:
