@@ -165,21 +165,22 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     const TObject* first = &mass;
     const TObject* second = partner;
     OrderPair(first, second);
-    // The pair's first object keeps its records of this step when it is a mass: a repeated
-    // contact (the same pair seen from both sides, and again in every iteration) then stays in
-    // memory that is already in the cache instead of probing the whole table.
-    TMass* keeper = first == &mass ? &mass : (kind == TColEvent::MASS_MASS ? static_cast<TMass*>(partner) : nullptr);
-    detail::MassBookkeeping::ContactCache* cache = keeper ? &keeper->internal.contacts : nullptr;
-    if (cache) {
-        if (cache->contactStamp != events.flushGeneration) {
-            cache->contactStamp = events.flushGeneration;
-            cache->count = 0;
-        }
-        for (int32_t k = 0; k < cache->count; ++k) {
-            if (cache->partner[k] == second) {
-                Merge(*cache->record[k], x, y, force, events.mode);
-                return;
-            }
+    // One mass of the pair keeps the pair's record of this step: a repeated contact (the same
+    // pair seen from both sides, and again in every iteration) then stays in memory that is
+    // already in the cache instead of probing the whole table. Of two masses it is the pair's
+    // first, so that both sides find it; against a zone or the bounds it is the mass itself.
+    const bool twoMasses = kind == TColEvent::MASS_MASS;
+    TMass* keeper = twoMasses && first != &mass ? static_cast<TMass*>(partner) : &mass;
+    const TObject* other = keeper == &mass ? partner : &mass;
+    detail::MassBookkeeping::ContactCache* cache = &keeper->internal.contacts;
+    if (cache->contactStamp != events.flushGeneration) {
+        cache->contactStamp = events.flushGeneration;
+        cache->count = 0;
+    }
+    for (int32_t k = 0; k < cache->count; ++k) {
+        if (cache->partner[k] == other) {
+            Merge(*cache->record[k], x, y, force, events.mode);
+            return;
         }
     }
     if (const ColEventPtr* record = events.pairMap.Find(first, second)) {
@@ -193,8 +194,8 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     event->x = x;
     event->y = y;
     event->force = force;
-    if (cache && cache->count < detail::MassBookkeeping::ContactCache::kSize) {
-        cache->partner[cache->count] = second;
+    if (cache->count < detail::MassBookkeeping::ContactCache::kSize) {
+        cache->partner[cache->count] = other;
         cache->record[cache->count] = event.get();
         ++cache->count;
     }

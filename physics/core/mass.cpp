@@ -194,11 +194,12 @@ void TMass::RemoveFromGrid() {
 }
 
 int TMass::AddToGrid() {
-    RemoveFromGrid();
     TPhysics* w = detail::State().currentWorld.get();
-    if (!w) return 0;
-    const int32_t size = std::min(w->gridsize, TPhysics::MAX_GRID);
-    if (size < 1) return 0;
+    const int32_t size = w ? std::min(w->gridsize, TPhysics::MAX_GRID) : 0;
+    if (size < 1) {
+        RemoveFromGrid();
+        return 0;
+    }
     // The grid's origin is the world origin; positions outside fall into the border cells.
     // Comparisons are made in float so that huge or non-finite positions cannot overflow.
     const float fx = std::floor(posX * w->ratiox);
@@ -207,6 +208,10 @@ int TMass::AddToGrid() {
     gridx = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
     gridy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
     GridCell& cell = w->Cell(gridx, gridy);
+    // Already the last of its cell: taking it out and appending it again gives the same list.
+    // The step files every mass after integration and again in every iteration; most stay put.
+    if (gridlink == &cell && cell.tail == this) return 0;
+    RemoveFromGrid();
     internal.gridPrev = cell.tail;
     internal.gridNext = nullptr;
     (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "physics/core/col_event.h"
@@ -17,6 +18,7 @@
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/relax.h"
 #include "physics/core/detail/step_guard.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -122,9 +124,28 @@ void CollideZones(TMass& m) {
     }
 }
 
+// Whether two masses' boxes overlap: the first test of TMass::Collide, which rejects most
+// neighbours of a grid cell. Made here before the call, it saves the call for them.
+bool BoxesMeet(const TMass& a, const TMass& b) {
+    const float reach = a.radius + b.radius;
+    return !(std::fabs(b.posX - a.posX) > reach || std::fabs(b.posY - a.posY) > reach);
+}
+
+// m.Collide(o) for a pair whose groups may meet. A plain TMass collides through a direct call
+// after the box test (TMass::Collide repeats it and does nothing more for pairs apart); a class
+// of its own keeps its override for every pair.
+void CollidePair(TMass& m, bool plain, TMass& o) {
+    if (!plain) {
+        m.Collide(o);
+    } else if (BoxesMeet(m, o)) {
+        m.TMass::Collide(o);
+    }
+}
+
 void CollideNeighbours(TPhysics& w, TMass& m) {
     m.AddToGrid();
     if (!m.gridlink) return;
+    const bool plain = typeid(m) == typeid(TMass);
     const int32_t size = w.gridsize < TPhysics::MAX_GRID ? w.gridsize : TPhysics::MAX_GRID;
     for (int32_t cx = m.gridx - 1; cx <= m.gridx + 1; ++cx) {
         if (cx < 0 || cx >= size) continue;
@@ -134,7 +155,7 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
             // cell (which clears o's link), and the walk must still go on to the masses after it.
             for (TMass* o = w.Cell(cx, cy).head; o;) {
                 TMass* const next = o->internal.gridNext;
-                if (o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
+                if (o->colGroup != 0 && o->colGroup != m.colGroup) CollidePair(m, plain, *o);
                 o = next;
             }
         }
@@ -142,10 +163,26 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
 }
 
 void CollideLaterMasses(int32_t slot, TMass& m) {
+    const bool plain = typeid(m) == typeid(TMass);
     const int32_t limit = massRegistry.Limit();
     for (int32_t k = slot + 1; k < limit; ++k) {
         TMass* o = massRegistry.At(k);
-        if (o && o->colGroup != 0 && o->colGroup != m.colGroup) m.Collide(*o);
+        if (o && o->colGroup != 0 && o->colGroup != m.colGroup) CollidePair(m, plain, *o);
+    }
+}
+
+// Every constraint once, in slot order. A plain TConstraint is relaxed inline, without the
+// virtual call; a class of its own keeps its override.
+void SatisfyConstraints() {
+    const int32_t limit = constraintRegistry.Limit();
+    for (int32_t k = 0; k < limit; ++k) {
+        TConstraint* c = constraintRegistry.At(k);
+        if (!c) continue;
+        if (typeid(*c) == typeid(TConstraint)) {
+            detail::Relax(*c);
+        } else {
+            c->Satisfy();
+        }
     }
 }
 
@@ -175,10 +212,7 @@ int TPhysics::Update() {
 
     const int32_t iterations = w.i;
     for (int32_t it = 0; it < iterations; ++it) {
-        limit = constraintRegistry.Limit();
-        for (int32_t k = 0; k < limit; ++k) {
-            if (TConstraint* c = constraintRegistry.At(k)) c->Satisfy();
-        }
+        SatisfyConstraints();
         limit = massRegistry.Limit();
         for (int32_t k = 0; k < limit; ++k) {
             TMass* m = massRegistry.At(k);

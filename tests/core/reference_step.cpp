@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "physics/core/detail/library_state.h"
-#include "physics/core/detail/step_guard.h"
 #include "physics/kinemo.h"
 
 namespace kinemo::testing {
@@ -27,11 +29,129 @@ T* SlotAt(const ActiveRegistry<T>& registry, int32_t k) {
                                                                       : nullptr;
 }
 
+// --- the grid's cell lists, the reference's own copy ------------------------------------------
+
+// The cell lists as the grid rule defines them: filing a mass takes it out of its list and appends
+// it at the end of the list of the cell floor(pos x ratio), clamped to the grid. Kept apart from
+// the library's own grid so that a change there shows as a difference. Every step refiles every
+// active mass in slot order before anything else, so the lists can start afresh with each step;
+// within the step, masses that a hook or a zone response activates or lets go are found by
+// `Sync`, which runs after every call that can reach foreign code.
+class ReferenceGrid {
+  public:
+    void Clear(TPhysics& w) {
+        world = &w;
+        cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, Cell{});
+        links.clear();
+        keep.clear();
+        seen.clear();
+        // Everything registered at the start stays alive until the step ends, as in the library.
+        for (const auto& m : massRegistry.slots) keep.push_back(m);
+        for (const auto& c : constraintRegistry.slots) keep.push_back(c);
+        for (const auto& z : zoneRegistry.slots) keep.push_back(z);
+    }
+
+    // Takes the mass out of its list (if it is in one) and appends it to the list of its cell.
+    void File(TMass& m) {
+        Remove(m);
+        const int32_t size = world->gridsize < TPhysics::MAX_GRID ? world->gridsize : TPhysics::MAX_GRID;
+        if (size < 1) return;
+        const float fx = std::floor(m.posX * world->ratiox), fy = std::floor(m.posY * world->ratioy);
+        const float last = static_cast<float>(size - 1);
+        const int32_t x = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
+        const int32_t y = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
+        Cell& cell = cells[CellIndex(x, y)];
+        links[&m] = Link{cell.tail, nullptr, x, y, m.aIndex};
+        (cell.tail ? links[cell.tail].next : cell.head) = &m;
+        cell.tail = &m;
+    }
+
+    // The first mass of the cell's list, or none.
+    TMass* Head(int32_t x, int32_t y) const { return cells[CellIndex(x, y)].head; }
+
+    // The mass after m in its list; none at the end and for a mass in no list.
+    TMass* Next(TMass* m) const {
+        const auto it = links.find(m);
+        return it == links.end() ? nullptr : it->second.next;
+    }
+
+    // Where the mass was last filed; false when it is in no list.
+    bool CellOf(TMass& m, int32_t& x, int32_t& y) const {
+        const auto it = links.find(&m);
+        if (it == links.end()) return false;
+        x = it->second.x;
+        y = it->second.y;
+        return true;
+    }
+
+    // Brings the lists up to date with the registry after foreign code ran: masses let go leave
+    // their lists, masses activated (or activated again under another slot) are appended, in
+    // slot order, as their activation filed them.
+    void Sync() {
+        // Most calls change nothing: the registry's slots as they were at the last look say so.
+        const int32_t limit = SlotLimit(massRegistry);
+        current.clear();
+        for (int32_t k = 0; k < limit; ++k) current.push_back(SlotAt(massRegistry, k));
+        if (current == seen) return;
+        seen.swap(current);
+        std::vector<TMass*> gone;
+        for (const auto& [m, link] : links)
+            if (m->aIndex != link.slot || SlotAt(massRegistry, m->aIndex) != m) gone.push_back(m);
+        for (TMass* m : gone) Remove(*m);
+        for (int32_t k = 0; k < limit; ++k) {
+            TMass* m = SlotAt(massRegistry, k);
+            if (!m || links.count(m)) continue;
+            keep.push_back(massRegistry.slots[static_cast<size_t>(k)]);
+            File(*m);
+        }
+    }
+
+    // Releases what the step kept alive.
+    void End() {
+        links.clear();
+        keep.clear();
+    }
+
+  private:
+    struct Cell {
+        TMass* head = nullptr;
+        TMass* tail = nullptr;
+    };
+    struct Link {
+        TMass* prev = nullptr;
+        TMass* next = nullptr;
+        int32_t x = 0, y = 0;
+        int32_t slot = -1;
+    };
+
+    static size_t CellIndex(int32_t x, int32_t y) { return static_cast<size_t>(x) * TPhysics::MAX_GRID + y; }
+
+    void Remove(TMass& m) {
+        const auto it = links.find(&m);
+        if (it == links.end()) return;
+        const Link link = it->second;
+        links.erase(it);
+        Cell& cell = cells[CellIndex(link.x, link.y)];
+        (link.prev ? links[link.prev].next : cell.head) = link.next;
+        (link.next ? links[link.next].prev : cell.tail) = link.prev;
+    }
+
+    TPhysics* world = nullptr;
+    std::vector<Cell> cells;
+    std::unordered_map<TMass*, Link> links;
+    std::vector<std::shared_ptr<void>> keep;
+    std::vector<TMass*> seen, current;  // the registry's slots at the last Sync, and now
+};
+
+ReferenceGrid grid;
+
 // --- events -----------------------------------------------------------------------------------
 
+// The hooks run inside Emit and may activate or let go masses.
 void Emit(TMass& mass, TObject* partner, float x, float y, float force) {
     TColEvent::Emit(TColEvent::Create(mass.SelfAs<TMass>(), partner ? partner->weak_from_this().lock() : nullptr, x,
                                       y, force));
+    grid.Sync();
 }
 
 // --- constraints ------------------------------------------------------------------------------
@@ -188,27 +308,41 @@ void CollideZones(TMass& m) {
     for (int32_t k = 0; k < limit; ++k) {
         // Checked per zone: a hook run by the previous contact may have frozen the mass.
         if (m.frozen || m.colGroup == 0) return;
-        TZone* zone = SlotAt(zoneRegistry, k);
+        const ZonePtr hold = zoneRegistry.slots[static_cast<size_t>(k)];  // a hook may free it meanwhile
+        TZone* zone = hold.get();
         if (!zone || zone->colGroup == 0 || static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup))
             continue;
-        zone->Collide(m);
+        zone->Collide(m);  // its response and the hooks may change the registries
+        grid.Sync();
     }
 }
 
 // --- other masses -------------------------------------------------------------------------------
 
+// A mass of a class of its own may collide its own way.
+void Collide(TMass& m, TMass& o) {
+    if (typeid(m) == typeid(TMass)) {
+        CollideMasses(m, o);
+    } else {
+        m.Collide(o);
+        grid.Sync();
+    }
+}
+
 void CollideNeighbours(TPhysics& w, TMass& m) {
-    m.AddToGrid();
-    if (!m.gridlink) return;
+    grid.File(m);
+    int32_t gx, gy;
+    if (!grid.CellOf(m, gx, gy)) return;
     const int32_t size = w.gridsize < TPhysics::MAX_GRID ? w.gridsize : TPhysics::MAX_GRID;
-    for (int32_t cx = m.gridx - 1; cx <= m.gridx + 1; ++cx) {
+    for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
         if (cx < 0 || cx >= size) continue;
-        for (int32_t cy = m.gridy - 1; cy <= m.gridy + 1; ++cy) {
+        for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
             if (cy < 0 || cy >= size) continue;
-            // The next mass is taken first: a hook run by the contact may take o out of its cell.
-            for (TMass* o = w.Cell(cx, cy).head; o;) {
-                TMass* const next = o->internal.gridNext;
-                if (o->colGroup != 0 && o->colGroup != m.colGroup) CollideMasses(m, *o);
+            // The next mass is taken first: a hook run by the contact may take o out of its cell
+            // (it then has no next), and the walk goes on from there.
+            for (TMass* o = grid.Head(cx, cy); o;) {
+                TMass* const next = grid.Next(o);
+                if (o->colGroup != 0 && o->colGroup != m.colGroup) Collide(m, *o);
                 o = next;
             }
         }
@@ -219,7 +353,7 @@ void CollideLaterMasses(int32_t slot, TMass& m) {
     const int32_t limit = SlotLimit(massRegistry);
     for (int32_t k = slot + 1; k < limit; ++k) {
         TMass* o = SlotAt(massRegistry, k);
-        if (o && o->colGroup != 0 && o->colGroup != m.colGroup) CollideMasses(m, *o);
+        if (o && o->colGroup != 0 && o->colGroup != m.colGroup) Collide(m, *o);
     }
 }
 
@@ -229,7 +363,7 @@ int ReferenceUpdate() {
     std::shared_ptr<TPhysics> world = currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
     TPhysics& w = *world;
-    StepGuard guard;  // elements a hook lets go stay alive until the step ends
+    grid.Clear(w);  // also keeps what is registered alive until the step ends
 
     int32_t limit = SlotLimit(massRegistry);
     for (int32_t k = 0; k < limit; ++k) {
@@ -242,7 +376,7 @@ int ReferenceUpdate() {
             m->oldPosX = x;
             m->oldPosY = y;
         }
-        m->AddToGrid();
+        grid.File(*m);
     }
 
     TColEvent::Flush();
@@ -251,7 +385,15 @@ int ReferenceUpdate() {
     for (int32_t it = 0; it < iterations; ++it) {
         limit = SlotLimit(constraintRegistry);
         for (int32_t k = 0; k < limit; ++k) {
-            if (TConstraint* c = SlotAt(constraintRegistry, k)) Satisfy(*c);
+            TConstraint* c = SlotAt(constraintRegistry, k);
+            if (!c) continue;
+            // A constraint of a class of its own relaxes its own way (and may reach anything).
+            if (typeid(*c) == typeid(TConstraint)) {
+                Satisfy(*c);
+            } else {
+                c->Satisfy();
+                grid.Sync();
+            }
         }
         limit = SlotLimit(massRegistry);
         for (int32_t k = 0; k < limit; ++k) {
@@ -267,6 +409,7 @@ int ReferenceUpdate() {
             }
         }
     }
+    grid.End();
     return 0;
 }
 

@@ -15,13 +15,12 @@
 
 #include "physics/kinemo.h"
 #include "physics/core/detail/library_state.h"
-#include "physics/zones/detail/zone_broad_phase.h"
 #include "tests/core/reference_step.h"
 
 namespace kinemo {
 namespace {
 
-constexpr int kSteps = 1500;
+constexpr int kSteps = 2000;
 
 struct EventRecord {
     int32_t kind, first, second;  // scene indices; -1 none, -2 the world, -3 not of the scene
@@ -40,6 +39,23 @@ struct StepTrace {
     std::vector<uint32_t> positions;
     std::vector<EventRecord> emitted;
     std::vector<EventRecord> queued;
+    std::vector<EventRecord> kept;  // events held since the step before, as they read now
+};
+
+// A rope: pulls its masses together when stretched, never pushes them apart.
+class TRope : public TConstraint {
+  public:
+    int Satisfy() override { return GetLength() > restLength ? TConstraint::Satisfy() : 0; }
+};
+
+// A disc of a class of its own that counts its contacts and then collides the plain way.
+class TCountingMass : public TMass {
+  public:
+    int Collide(TMass& other) override {
+        ++contacts;
+        return TMass::Collide(other);
+    }
+    int contacts = 0;
 };
 
 // Throws the mass twice as far as it went in.
@@ -89,7 +105,21 @@ class MixedScene {
     }
 
     MassPtr AddMass(float x, float y, float weight, float radius, float friction, int32_t group) {
-        masses.push_back(TMass::Create(x, y, weight, radius, friction, group));
+        return Activate(TMass::Create(x, y, weight, radius, friction, group));
+    }
+
+    MassPtr AddCountingMass(float x, float y, float radius, int32_t group) {
+        auto m = std::make_shared<TCountingMass>();
+        m->Position(x, y);
+        m->mass = 1;
+        m->radius = radius;
+        m->friction = 0.4f;
+        m->SetColGroup(group);
+        return Activate(m);
+    }
+
+    MassPtr Activate(MassPtr m) {
+        masses.push_back(std::move(m));
         masses.back()->AddRef();
         index[masses.back().get()] = static_cast<int32_t>(masses.size()) - 1;
         return masses.back();
@@ -105,6 +135,15 @@ class MixedScene {
     void AddLink(const MassPtr& a, const MassPtr& b, float stiffness) {
         links.push_back(TConstraint::Create(a, b, 0, stiffness));
         links.back()->AddRef();
+    }
+
+    void AddRope(const MassPtr& a, const MassPtr& b, float length) {
+        auto rope = std::make_shared<TRope>();
+        rope->m = {a, b};
+        rope->restLength = length;
+        rope->stiffness = 0.8f;
+        links.push_back(rope);
+        rope->AddRef();
     }
 
     std::vector<float> Ring(float cx, float cy, float radius, int n) {
@@ -161,17 +200,23 @@ class MixedScene {
         AddLink(masses[20], masses[21], 0.3f);
         AddLink(masses[22], masses[10], 0.6f);
         AddLink(masses[11], masses[12], 1);
+        // Constraints and masses of classes of their own among the plain ones.
+        AddRope(masses[30], masses[31], 40);
+        AddRope(masses[32], masses[40], 25);
+        for (int k = 0; k < 6; ++k)
+            AddCountingMass(Random(60, 580), Random(40, 200), Random(3, 7), k % 2 == 0 ? 1 : -1)
+                ->SetVelocity(Random(-2, 2), Random(-2, 2));
     }
 
     void Phase(int n) {
         // Hooks on, except for a stretch in which contacts go the way taken without any hook.
-        if (n == 0 || n == 1000) AddHook(colHookId, &Hook);
-        if (n == 600) RemoveHook(colHookId, &Hook);
-        TPhysics::UseShiftedGrid((n / 150) % 2 == 0);
-        zoneBroadPhase.enabled = n < 1300;
+        if (n == 0 || n == 1300) AddHook(colHookId, &Hook);
+        if (n == 800) RemoveHook(colHookId, &Hook);
+        TPhysics::UseShiftedGrid((n / 200) % 2 == 0);
+        zoneBroadPhase.enabled = n < 1750;
         int32_t mode = TColEvent::MODE_UPDATE;
-        if ((n >= 400 && n < 500) || (n >= 850 && n < 950)) mode = TColEvent::MODE_REPLACE;
-        if (n >= 1200 && n < 1280) mode = TColEvent::MODE_DISCARD;
+        if ((n >= 500 && n < 650) || (n >= 1100 && n < 1250)) mode = TColEvent::MODE_REPLACE;
+        if (n >= 1600 && n < 1700) mode = TColEvent::MODE_DISCARD;
         TColEvent::SetMode(mode);
     }
 
@@ -225,11 +270,18 @@ class MixedScene {
     }
 
     void Record(StepTrace& t) {
+        // Events held from the step before must read as they did in the reference's run: a
+        // record that the library reused while someone held it would not.
+        for (const ColEventPtr& e : kept) t.kept.push_back(Describe(*e));
+        kept.clear();
         for (const auto& m : masses)
             t.positions.insert(t.positions.end(),
                                {std::bit_cast<uint32_t>(m->posX), std::bit_cast<uint32_t>(m->posY),
                                 std::bit_cast<uint32_t>(m->oldPosX), std::bit_cast<uint32_t>(m->oldPosY)});
-        while (ColEventPtr e = TColEvent::Poll()) t.queued.push_back(Describe(*e));
+        while (ColEventPtr e = TColEvent::Poll()) {
+            t.queued.push_back(Describe(*e));
+            if (t.queued.size() % 5 == 0) kept.push_back(e);
+        }
     }
 
     // Records the event, then changes the world in the middle of the step: frees the partner
@@ -241,6 +293,7 @@ class MixedScene {
         if (!e) return data;
         s.trace.back().emitted.push_back(s.Describe(*e));
         const int count = ++s.events;
+        if (count % 13 == 0) s.kept.push_back(std::static_pointer_cast<TColEvent>(data));
         if (e->id == TColEvent::MASS_MASS && count % 37 == 0) {
             auto partner = std::dynamic_pointer_cast<TMass>(e->obj2);
             if (partner && partner->refCounter == 1) partner->SubRef();
@@ -269,6 +322,7 @@ class MixedScene {
     std::vector<ConstraintPtr> links;
     std::unordered_map<const TObject*, int32_t> index;
     std::vector<StepTrace> trace;
+    std::vector<ColEventPtr> kept;
     int events = 0;
     int created = 0;
     static inline MixedScene* running = nullptr;
@@ -310,6 +364,7 @@ std::string FirstDifference(const std::vector<StepTrace>& expected, const std::v
         };
         if (e.emitted != a.emitted) return events(e.emitted, a.emitted, "emitted");
         if (e.queued != a.queued) return events(e.queued, a.queued, "queued");
+        if (e.kept != a.kept) return events(e.kept, a.kept, "kept");
     }
     if (expected.size() != actual.size()) out << "steps: " << actual.size() << ", reference " << expected.size();
     return out.str();
