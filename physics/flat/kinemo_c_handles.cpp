@@ -1,6 +1,7 @@
 #include "physics/flat/kinemo_c_handles.h"
 
 #include "physics/flat/flat_types.h"
+#include "platform/assert.h"
 
 namespace kinemo::capi {
 namespace {
@@ -50,8 +51,24 @@ bool HandleTable::Release(kmHandle handle) {
     return true;
 }
 
+namespace {
+
+// The library's own checks (an index that names no element, ...) are misuse of a C call like a
+// wrong handle: they are reported through kmLastError, and the call answers as documented
+// instead of stopping the program that loaded the library.
+void ReportCheck(const char* condition, const char*, int) {
+    State& state = Shared();
+    if (!state.error.empty()) return;  // the first problem of a call is the one reported
+    state.error = std::string(state.function ? state.function : "kinemo") + ": " + condition;
+}
+
+}  // namespace
+
 State& Shared() {
-    static State* state = new State;
+    static State* state = [] {
+        SetAssertHandler(&ReportCheck);
+        return new State;
+    }();
     return *state;
 }
 

@@ -44,6 +44,7 @@ class THandleList : public TObject {
 struct State {
     HandleTable handles;
     std::string error;  ///< misuse found by the last call, empty when none
+    const char* function = nullptr;  ///< the C function running now, for the library's own checks
     std::string text;   ///< the last string returned
 };
 State& Shared();
@@ -52,7 +53,10 @@ State& Shared();
 /// arguments; the first problem found is the one reported.
 class Call {
   public:
-    explicit Call(const char* function) : function(function) { Shared().error.clear(); }
+    explicit Call(const char* function) : function(function) {
+        Shared().error.clear();
+        Shared().function = function;
+    }
     void Fail(const char* argument, const std::string& problem);
     bool Failed() const { return failed; }
 

@@ -11,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/gl_context.h"
 #include "tests/flat/flat_scene.h"
+#include "tests/support/check_failures.h"
 
 namespace kinemo::testing {
 namespace {
@@ -417,10 +418,15 @@ std::pair<std::string, std::string> RunOnNewScene(const std::function<std::strin
 TEST_F(FlatForwardTest, EveryFunctionDoesWhatItsClassOperationDoes) {
     for (const ForwardCase& c : Cases()) {
         SCOPED_TRACE(c.function);
+        // Some cases ask for an element that is not there on purpose: the library reports it,
+        // and a forward must report it just as the class operation does.
+        kinemo::testing::CheckFailures checks;
         const auto [flatResult, flatScene] = RunOnNewScene(c.flat);
+        const int flatChecks = checks.Count();
         const auto [classResult, classScene] = RunOnNewScene(c.direct);
         EXPECT_EQ(flatResult, classResult);
         EXPECT_EQ(flatScene, classScene);
+        EXPECT_EQ(checks.Count() - flatChecks, flatChecks);
     }
 }
 
