@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/dense_step.h"
 #include "physics/core/detail/pair_table.h"
 #include "physics/core/detail/registry.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -52,6 +53,10 @@ struct StepState {
     int32_t depth = 0;
     /// Elements the registries let go while a step runs, kept alive until it ends.
     std::vector<std::shared_ptr<void>> graveyard;
+    /// The working copy of the steps that run on one (see DenseStep).
+    DenseStepBuffers dense;
+    /// Steps run on the working copy since the library started, for tests and benchmarks.
+    uint64_t denseSteps = 0;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step

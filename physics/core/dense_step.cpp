@@ -1,0 +1,299 @@
+// The step on a contiguous copy of the masses. Each part below mirrors a part of the step on the
+// masses themselves (step.cpp, TMass::AddToGrid): same loops, same order, same arithmetic.
+
+#include "physics/core/detail/dense_step.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "physics/core/col_event.h"
+#include "physics/core/constraint.h"
+#include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/grid_filing.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/core/detail/mass_contact.h"
+#include "physics/core/detail/relax.h"
+#include "physics/core/detail/zone_contacts.h"
+#include "physics/core/mass.h"
+#include "physics/core/physics.h"
+#include "physics/zones/zone.h"
+#include "platform/hooks.h"
+
+namespace kinemo::detail {
+
+namespace {
+
+constexpr int32_t kNone = -1;
+// Inactive masses held by constraints that the copy takes; with more, the step runs on the masses.
+constexpr size_t kMaxInactive = 64;
+
+class DenseRun {
+public:
+    DenseRun(TPhysics& w, DenseStepBuffers& b, int32_t size) : w(w), b(b), size(size) {}
+
+    // Copies the step's elements; false (with the world untouched) when the step must run on
+    // the masses themselves.
+    bool Gather() {
+        for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit; ++k) {
+            const TZone* zone = zoneRegistry.At(k);
+            if (zone && (typeid(*zone) != typeid(TZone) || zone->ColResponse != &TZone::ColDefault)) return false;
+        }
+        hasZones = zoneRegistry.Limit() > 0;
+
+        const int32_t limit = massRegistry.Limit();
+        b.masses.clear();
+        b.objects.clear();
+        b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
+        // Every mass filed in this world's cells must be one of the step's: the walk meets them
+        // all, and the copy knows only these.
+        int64_t filedHere = 0;
+        for (int32_t k = 0; k < limit; ++k) {
+            TMass* m = massRegistry.At(k);
+            if (!m) continue;
+            if (typeid(*m) != typeid(TMass)) return false;
+            if (m->gridlink && w.HoldsCell(m->gridlink)) ++filedHere;
+            b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
+            b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
+                                m->mass, m->friction, m->frozen, kNone});
+            b.objects.push_back(m);
+        }
+        if (filedHere != w.internal.filedMasses) return false;
+        active = b.masses.size();
+
+        b.constraints.clear();
+        for (int32_t k = 0, climit = constraintRegistry.Limit(); k < climit; ++k) {
+            const TConstraint* c = constraintRegistry.At(k);
+            if (!c) continue;
+            if (typeid(*c) != typeid(TConstraint)) return false;
+            if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
+            const int32_t first = PlaceOf(*c->m[0]), second = PlaceOf(*c->m[1]);
+            if (first == kNone || second == kNone) return false;
+            b.constraints.push_back({first, second, c->restLength, c->stiffness,
+                                     SharesOf(b.masses[static_cast<size_t>(first)].mass,
+                                              b.masses[static_cast<size_t>(second)].mass)});
+        }
+        if (b.head.empty()) {
+            const size_t cells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
+            b.head.assign(cells, kNone);
+            b.tail.assign(cells, kNone);
+            b.count.assign(cells, 0);
+            b.sameGroup.assign(cells, 0);
+            b.group.assign(cells, 0.0f);
+        }
+        return true;
+    }
+
+    void Run() {
+        TakeOutOfGrid();
+        for (size_t i = 0; i < active; ++i) {
+            DenseMass& m = b.masses[i];
+            if (!m.frozen) {
+                const float x = m.posX, y = m.posY;
+                m.posX = x + (x - m.oldPosX) + w.gravityX;
+                m.posY = y + (y - m.oldPosY) + w.gravityY;
+                m.oldPosX = x;
+                m.oldPosY = y;
+            }
+            File(static_cast<int32_t>(i));
+        }
+
+        TColEvent::Flush();
+
+        const int32_t iterations = w.i;
+        for (int32_t it = 0; it < iterations; ++it) {
+            for (const DenseConstraint& c : b.constraints)
+                RelaxPair(b.masses[static_cast<size_t>(c.first)], b.masses[static_cast<size_t>(c.second)],
+                          c.restLength, c.stiffness, c.shares);
+            for (size_t i = 0; i < active; ++i) {
+                DenseMass& m = b.masses[i];
+                TMass& object = *b.objects[i];
+                CollideBounds(w, m, [&](float x, float y, float depth) {
+                    EmitContact(TColEvent::MASS_BOUNDS, object, &w, x, y, depth);
+                });
+                // (The zones would leave a frozen mass or one of group 0 alone.)
+                if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesThrough(m, object);
+                if (m.colGroup == 0) continue;
+                if (w.gridon) {
+                    File(static_cast<int32_t>(i));
+                    CollideNeighbours(static_cast<int32_t>(i));
+                } else {
+                    CollideLaterMasses(static_cast<int32_t>(i));
+                }
+            }
+        }
+        WriteBack();
+    }
+
+private:
+    // A constraint's mass in the copy. One that is not active (a constraint may hold such a
+    // mass, and relaxing it moves it all the same) joins the copy after the active ones; it is
+    // neither integrated, filed nor collided. kNone for a mass of a class of its own.
+    int32_t PlaceOf(TMass& m) {
+        const int32_t slot = m.aIndex;
+        if (slot >= 0 && static_cast<size_t>(slot) < b.placeOfSlot.size() && massRegistry.At(slot) == &m)
+            return b.placeOfSlot[static_cast<size_t>(slot)];
+        for (size_t i = active; i < b.objects.size(); ++i)
+            if (b.objects[i] == &m) return static_cast<int32_t>(i);
+        // Looked up one by one: there are seldom more than a few.
+        if (typeid(m) != typeid(TMass) || b.objects.size() - active >= kMaxInactive) return kNone;
+        b.masses.push_back({m.posX, m.posY, m.radius, m.colGroup, kNone, kNone, m.oldPosX, m.oldPosY, m.mass,
+                            m.friction, m.frozen, kNone});
+        b.objects.push_back(&m);
+        return static_cast<int32_t>(b.objects.size() - 1);
+    }
+
+    // Every mass leaves its cell before the copy's first filing. Those filed here leave a list
+    // the copy builds anew; one filed in another world's grid leaves it now, as its first
+    // filing would take it out.
+    void TakeOutOfGrid() {
+        for (size_t i = 0; i < active; ++i) {
+            TMass* m = b.objects[i];
+            GridCell* cell = m->gridlink;
+            if (!cell) continue;
+            if (w.HoldsCell(cell)) {
+                cell->head = cell->tail = nullptr;
+                m->gridlink = nullptr;
+                m->internal.gridPrev = m->internal.gridNext = nullptr;
+            } else {
+                m->RemoveFromGrid();
+            }
+        }
+        w.internal.filedMasses = 0;
+    }
+
+    // TMass::AddToGrid on the copy: appended to its cell's list, unless already last there.
+    void File(int32_t i) {
+        DenseMass& m = b.masses[static_cast<size_t>(i)];
+        int32_t gx, gy;
+        GridCellOf(w, size, m.posX, m.posY, gx, gy);
+        const int32_t cell = gx * TPhysics::MAX_GRID + gy;
+        if (m.cell == cell && b.tail[static_cast<size_t>(cell)] == i) return;
+        if (m.cell != kNone) {
+            const size_t old = static_cast<size_t>(m.cell);
+            (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : b.head[old]) = m.next;
+            (m.next != kNone ? b.masses[static_cast<size_t>(m.next)].prev : b.tail[old]) = m.prev;
+            --b.count[old];
+            if (m.colGroup == b.group[old]) --b.sameGroup[old];
+        }
+        const size_t c = static_cast<size_t>(cell);
+        int32_t& tail = b.tail[c];
+        m.prev = tail;
+        m.next = kNone;
+        (tail != kNone ? b.masses[static_cast<size_t>(tail)].next : b.head[c]) = i;
+        tail = i;
+        m.cell = cell;
+        if (b.count[c]++ == 0) {
+            b.group[c] = m.colGroup;
+            b.sameGroup[c] = 0;
+        }
+        if (m.colGroup == b.group[c]) ++b.sameGroup[c];
+    }
+
+    // Whether every mass filed in the cell is of the group: a walk of a mass of that group
+    // through it would meet none it collides with. (A group that is NaN equals nothing, so a
+    // cell holding such a mass is always walked.)
+    bool AllOfGroup(size_t cell, float group) const {
+        return b.sameGroup[cell] == b.count[cell] && b.group[cell] == group;
+    }
+
+    void Contact(int32_t i, int32_t o) {
+        DenseMass& m = b.masses[static_cast<size_t>(i)];
+        DenseMass& other = b.masses[static_cast<size_t>(o)];
+        float force;
+        if (!ResolveMassContact(m, other, force)) return;
+        EmitContact(TColEvent::MASS_MASS, *b.objects[static_cast<size_t>(i)], b.objects[static_cast<size_t>(o)],
+                    (m.posX + other.posX) * 0.5f, (m.posY + other.posY) * 0.5f, force);
+    }
+
+    void CollideNeighbours(int32_t i) {
+        const DenseMass& m = b.masses[static_cast<size_t>(i)];
+        const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;
+        for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
+            if (cx < 0 || cx >= size) continue;
+            for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
+                if (cy < 0 || cy >= size) continue;
+                const size_t cell = static_cast<size_t>(cx * TPhysics::MAX_GRID + cy);
+                if (AllOfGroup(cell, m.colGroup)) continue;
+                for (int32_t o = b.head[cell]; o != kNone;) {
+                    const DenseMass& other = b.masses[static_cast<size_t>(o)];
+                    const int32_t next = other.next;
+                    if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other)) Contact(i, o);
+                    o = next;
+                }
+            }
+        }
+    }
+
+    void CollideLaterMasses(int32_t i) {
+        const DenseMass& m = b.masses[static_cast<size_t>(i)];
+        for (size_t o = static_cast<size_t>(i) + 1; o < active; ++o) {
+            const DenseMass& other = b.masses[o];
+            if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other))
+                Contact(i, static_cast<int32_t>(o));
+        }
+    }
+
+    // The zones work on the mass itself: it gets the copy's position and gives back its own.
+    static void CollideZonesThrough(DenseMass& m, TMass& object) {
+        object.posX = m.posX;
+        object.posY = m.posY;
+        object.oldPosX = m.oldPosX;
+        object.oldPosY = m.oldPosY;
+        CollideZones(object);
+        m.posX = object.posX;
+        m.posY = object.posY;
+        m.oldPosX = object.oldPosX;
+        m.oldPosY = object.oldPosY;
+    }
+
+    // The masses get their positions and cells, and the cells their lists, as the step on the
+    // masses would have left them.
+    void WriteBack() {
+        const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
+        for (size_t i = 0; i < b.masses.size(); ++i) {
+            const DenseMass& m = b.masses[i];
+            TMass& target = *b.objects[i];
+            target.posX = m.posX;
+            target.posY = m.posY;
+            target.oldPosX = m.oldPosX;
+            target.oldPosY = m.oldPosY;
+            if (i >= active) continue;  // not filed
+            target.gridx = m.cell / TPhysics::MAX_GRID;
+            target.gridy = m.cell % TPhysics::MAX_GRID;
+            target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
+            target.internal.gridPrev = object(m.prev);
+            target.internal.gridNext = object(m.next);
+        }
+        for (size_t i = 0; i < active; ++i) {
+            const size_t cell = static_cast<size_t>(b.masses[i].cell);
+            if (b.head[cell] == kNone) continue;  // written already
+            w.shiftgrid[cell].head = object(b.head[cell]);
+            w.shiftgrid[cell].tail = object(b.tail[cell]);
+            b.head[cell] = b.tail[cell] = kNone;
+            b.count[cell] = b.sameGroup[cell] = 0;
+        }
+        w.internal.filedMasses = static_cast<int64_t>(active);
+    }
+
+    TPhysics& w;
+    DenseStepBuffers& b;
+    const int32_t size;
+    size_t active = 0;  // the active masses come first in the copy; inactive ones after them
+    bool hasZones = false;
+};
+
+}  // namespace
+
+bool DenseStep(TPhysics& w) {
+    LibraryState& state = State();
+    if (state.step.depth != 1 || HasHooks(colHookId)) return false;
+    const int32_t size = std::min(w.gridsize, TPhysics::MAX_GRID);
+    if (size < 1) return false;
+    DenseRun run(w, state.step.dense, size);
+    if (!run.Gather()) return false;
+    ++state.step.denseSteps;
+    run.Run();
+    return true;
+}
+
+}  // namespace kinemo::detail
