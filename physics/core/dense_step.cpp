@@ -27,6 +27,32 @@ constexpr int32_t kNone = -1;
 // Inactive masses held by constraints that the copy takes; with more, the step runs on the masses.
 constexpr size_t kMaxInactive = 64;
 
+// While it lives, the step's contacts go to its log (unless events are discarded); Publish turns
+// them into records.
+class ContactLogging {
+public:
+    ContactLogging(DenseStepBuffers& b, size_t places) : events(State().events), log(b.log) {
+        on = events.mode != TColEvent::MODE_DISCARD;
+        if (!on) return;
+        log.Begin(events.mode, b.placeOfSlot, places);
+        events.log = &log;
+    }
+    ~ContactLogging() { events.log = nullptr; }
+    ContactLogging(const ContactLogging&) = delete;
+    ContactLogging& operator=(const ContactLogging&) = delete;
+
+    void Publish() {
+        events.log = nullptr;
+        if (on) log.Publish();
+    }
+
+    bool on;
+
+private:
+    EventState& events;
+    ContactLog& log;
+};
+
 class DenseRun {
 public:
     DenseRun(TPhysics& w, DenseStepBuffers& b, int32_t size) : w(w), b(b), size(size) {}
@@ -72,14 +98,7 @@ public:
                                      SharesOf(b.masses[static_cast<size_t>(first)].mass,
                                               b.masses[static_cast<size_t>(second)].mass)});
         }
-        if (b.head.empty()) {
-            const size_t cells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
-            b.head.assign(cells, kNone);
-            b.tail.assign(cells, kNone);
-            b.count.assign(cells, 0);
-            b.sameGroup.assign(cells, 0);
-            b.group.assign(cells, 0.0f);
-        }
+        if (b.cells.empty()) b.cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, DenseCell{});
         return true;
     }
 
@@ -98,6 +117,8 @@ public:
         }
 
         TColEvent::Flush();
+        ContactLogging logging(b, active);
+        logContacts = logging.on;
 
         const int32_t iterations = w.i;
         for (int32_t it = 0; it < iterations; ++it) {
@@ -108,7 +129,7 @@ public:
                 DenseMass& m = b.masses[i];
                 TMass& object = *b.objects[i];
                 CollideBounds(w, m, [&](float x, float y, float depth) {
-                    EmitContact(TColEvent::MASS_BOUNDS, object, &w, x, y, depth);
+                    if (logContacts) b.log.Add(TColEvent::MASS_BOUNDS, object, &w, x, y, depth, static_cast<int32_t>(i));
                 });
                 // (The zones would leave a frozen mass or one of group 0 alone.)
                 if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesThrough(m, object);
@@ -121,6 +142,7 @@ public:
                 }
             }
         }
+        logging.Publish();
         WriteBack();
     }
 
@@ -167,42 +189,43 @@ private:
         int32_t gx, gy;
         GridCellOf(w, size, m.posX, m.posY, gx, gy);
         const int32_t cell = gx * TPhysics::MAX_GRID + gy;
-        if (m.cell == cell && b.tail[static_cast<size_t>(cell)] == i) return;
+        DenseCell& to = b.cells[static_cast<size_t>(cell)];
+        if (m.cell == cell && to.tail == i) return;
         if (m.cell != kNone) {
-            const size_t old = static_cast<size_t>(m.cell);
-            (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : b.head[old]) = m.next;
-            (m.next != kNone ? b.masses[static_cast<size_t>(m.next)].prev : b.tail[old]) = m.prev;
-            --b.count[old];
-            if (m.colGroup == b.group[old]) --b.sameGroup[old];
+            DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
+            (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
+            (m.next != kNone ? b.masses[static_cast<size_t>(m.next)].prev : from.tail) = m.prev;
+            --from.count;
+            if (m.colGroup == from.group) --from.sameGroup;
         }
-        const size_t c = static_cast<size_t>(cell);
-        int32_t& tail = b.tail[c];
-        m.prev = tail;
+        m.prev = to.tail;
         m.next = kNone;
-        (tail != kNone ? b.masses[static_cast<size_t>(tail)].next : b.head[c]) = i;
-        tail = i;
+        (to.tail != kNone ? b.masses[static_cast<size_t>(to.tail)].next : to.head) = i;
+        to.tail = i;
         m.cell = cell;
-        if (b.count[c]++ == 0) {
-            b.group[c] = m.colGroup;
-            b.sameGroup[c] = 0;
+        if (to.count++ == 0) {
+            to.group = m.colGroup;
+            to.sameGroup = 0;
         }
-        if (m.colGroup == b.group[c]) ++b.sameGroup[c];
+        if (m.colGroup == to.group) ++to.sameGroup;
     }
 
     // Whether every mass filed in the cell is of the group: a walk of a mass of that group
     // through it would meet none it collides with. (A group that is NaN equals nothing, so a
     // cell holding such a mass is always walked.)
-    bool AllOfGroup(size_t cell, float group) const {
-        return b.sameGroup[cell] == b.count[cell] && b.group[cell] == group;
+    static bool AllOfGroup(const DenseCell& cell, float group) {
+        return cell.sameGroup == cell.count && cell.group == group;
     }
 
     void Contact(int32_t i, int32_t o) {
         DenseMass& m = b.masses[static_cast<size_t>(i)];
         DenseMass& other = b.masses[static_cast<size_t>(o)];
         float force;
-        if (!ResolveMassContact(m, other, force)) return;
-        EmitContact(TColEvent::MASS_MASS, *b.objects[static_cast<size_t>(i)], b.objects[static_cast<size_t>(o)],
-                    (m.posX + other.posX) * 0.5f, (m.posY + other.posY) * 0.5f, force);
+        if (!ResolveMassContact(m, other, force) || !logContacts) return;
+        TMass& a = *b.objects[static_cast<size_t>(i)];
+        TMass* partner = b.objects[static_cast<size_t>(o)];
+        b.log.Add(TColEvent::MASS_MASS, a, partner, (m.posX + other.posX) * 0.5f, (m.posY + other.posY) * 0.5f, force,
+                  ContactLog::KeyedByPartner(TColEvent::MASS_MASS, a, partner) ? o : i);
     }
 
     void CollideNeighbours(int32_t i) {
@@ -212,9 +235,9 @@ private:
             if (cx < 0 || cx >= size) continue;
             for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
                 if (cy < 0 || cy >= size) continue;
-                const size_t cell = static_cast<size_t>(cx * TPhysics::MAX_GRID + cy);
+                const DenseCell& cell = b.cells[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)];
                 if (AllOfGroup(cell, m.colGroup)) continue;
-                for (int32_t o = b.head[cell]; o != kNone;) {
+                for (int32_t o = cell.head; o != kNone;) {
                     const DenseMass& other = b.masses[static_cast<size_t>(o)];
                     const int32_t next = other.next;
                     if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other)) Contact(i, o);
@@ -266,11 +289,11 @@ private:
         }
         for (size_t i = 0; i < active; ++i) {
             const size_t cell = static_cast<size_t>(b.masses[i].cell);
-            if (b.head[cell] == kNone) continue;  // written already
-            w.shiftgrid[cell].head = object(b.head[cell]);
-            w.shiftgrid[cell].tail = object(b.tail[cell]);
-            b.head[cell] = b.tail[cell] = kNone;
-            b.count[cell] = b.sameGroup[cell] = 0;
+            DenseCell& from = b.cells[cell];
+            if (from.head == kNone) continue;  // written already
+            w.shiftgrid[cell].head = object(from.head);
+            w.shiftgrid[cell].tail = object(from.tail);
+            from = DenseCell{};
         }
         w.internal.filedMasses = static_cast<int64_t>(active);
     }
@@ -280,6 +303,7 @@ private:
     const int32_t size;
     size_t active = 0;  // the active masses come first in the copy; inactive ones after them
     bool hasZones = false;
+    bool logContacts = false;  // false while events are discarded
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/relax.h"
 
 namespace kinemo {
@@ -32,6 +33,15 @@ struct DenseMass {
     int32_t cell;  ///< the grid cell it is filed in (x * MAX_GRID + y), -1 before the first filing
 };
 
+/// A grid cell's list in the copy, and what lets the walk pass over a cell whose masses are all
+/// of the walking mass's group: how many are filed in it, the group of the first that came into
+/// the empty cell, and how many of those filed have that group.
+struct DenseCell {
+    int32_t head = -1, tail = -1;  ///< first and last in the list, -1 while empty
+    int32_t count = 0, sameGroup = 0;
+    float group = 0;
+};
+
 /// A plain constraint with both masses, by their places in `masses`.
 struct DenseConstraint {
     int32_t first, second;
@@ -45,12 +55,8 @@ struct DenseStepBuffers {
     std::vector<TMass*> objects;             ///< the mass each entry of `masses` stands for
     std::vector<int32_t> placeOfSlot;        ///< slot -> place in `masses`, -1 for an empty slot
     std::vector<DenseConstraint> constraints;  ///< active constraints with both masses, in slot order
-    std::vector<int32_t> head, tail;         ///< per grid cell, first and last in its list; all -1 between steps
-    /// Per grid cell, what lets the walk pass over a cell whose masses are all of the walking
-    /// mass's group: how many masses are filed in it, the group of the first that came into the
-    /// empty cell, and how many of those filed have that group. All 0 between steps.
-    std::vector<int32_t> count, sameGroup;
-    std::vector<float> group;
+    std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
+    ContactLog log;  ///< the step's contacts until they become events
 };
 
 /// Runs the whole step on the working copy and returns true, or returns false having changed

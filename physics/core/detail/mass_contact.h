@@ -59,11 +59,8 @@ inline bool ResolveMassContact(M& a, M& b, float& force) {
         Tangential(b, nx, ny, tx, ty);
         ApplyFriction(b, tx, ty, limit);
     } else {
-        // The lighter mass moves further. Weights that sum to 0 carry no ratio; the pair then
-        // shares the correction equally, which keeps every position finite.
-        const float sum = a.mass + b.mass;
-        float shareA = b.mass / sum, shareB = a.mass / sum;
-        if (!std::isfinite(shareA) || !std::isfinite(shareB)) shareA = shareB = 0.5f;
+        float shareA, shareB;  // the lighter mass moves further
+        WeightShares(a.mass, b.mass, shareA, shareB);
         a.posX -= sx * shareA;
         a.posY -= sy * shareA;
         b.posX += sx * shareB;

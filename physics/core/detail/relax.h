@@ -11,16 +11,14 @@
 
 namespace kinemo::detail {
 
-/// How a correction is split between two free masses: the heavier moves less. Weights that sum
-/// to 0 carry no ratio; the two then share the correction equally, which keeps every position
-/// finite. It depends on the weights alone, so a step may work it out once per constraint.
+/// How a correction is split between the two masses (see WeightShares). It depends on the
+/// weights alone, so a step may work it out once per constraint.
 struct RelaxShares {
     float first, second;
 };
 inline RelaxShares SharesOf(float mass1, float mass2) {
-    const float sum = mass1 + mass2;
-    RelaxShares shares{mass2 / sum, mass1 / sum};
-    if (!std::isfinite(shares.first) || !std::isfinite(shares.second)) shares.first = shares.second = 0.5f;
+    RelaxShares shares;
+    WeightShares(mass1, mass2, shares.first, shares.second);
     return shares;
 }
 
