@@ -1,4 +1,5 @@
-// The simulation step.
+// The simulation step: the general way, on the masses themselves. A step that no code outside
+// the library can reach runs on a working copy instead (dense_step.cpp), with the same results.
 //
 // Every loop over a registry runs over slots 0 .. highWater-1, with highWater read once when the
 // loop starts, and re-checks each slot as it goes: a collision hook runs in the middle of the
