@@ -16,6 +16,7 @@
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
+#include "physics/zones/detail/zone_broad_phase.h"
 #include "physics/zones/zone.h"
 #include "platform/hooks.h"
 
@@ -257,7 +258,12 @@ private:
     }
 
     // The zones work on the mass itself: it gets the copy's position and gives back its own.
+    // A mass the broad phase finds no zone near is left alone, as asking them would.
     static void CollideZonesThrough(DenseMass& m, TMass& object) {
+        if (zoneBroadPhase.enabled) {
+            const std::vector<int32_t>* near = zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, zoneRegistry.Limit());
+            if (near && near->empty()) return;
+        }
         object.posX = m.posX;
         object.posY = m.posY;
         object.oldPosX = m.oldPosX;
