@@ -74,10 +74,12 @@ public:
         // Every mass filed in this world's cells must be one of the step's: the walk meets them
         // all, and the copy knows only these.
         int64_t filedHere = 0;
+        size_t sameAsPrevious = 0;
         for (int32_t k = 0; k < limit; ++k) {
             TMass* m = massRegistry.At(k);
             if (!m) continue;
             if (typeid(*m) != typeid(TMass)) return false;
+            if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
             if (m->gridlink && w.HoldsCell(m->gridlink)) ++filedHere;
             b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
             b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
@@ -86,6 +88,10 @@ public:
         }
         if (filedHere != w.internal.filedMasses) return false;
         active = b.masses.size();
+        // Masses of one body or chain share a group and sit next to each other in the slots.
+        // Where that is common, the walk passes over cells of the walking mass's group; where
+        // groups are mostly single (loose discs), the check would cost more than it saves.
+        passSameGroupCells = sameAsPrevious * 4 >= active;
 
         b.constraints.clear();
         for (int32_t k = 0, climit = constraintRegistry.Limit(); k < climit; ++k) {
@@ -230,16 +236,20 @@ private:
     }
 
     void CollideNeighbours(int32_t i) {
-        const DenseMass& m = b.masses[static_cast<size_t>(i)];
+        // The buffers do not move during the walk; held here, their addresses need no reload
+        // after every contact.
+        DenseMass* const masses = b.masses.data();
+        const DenseCell* const cells = b.cells.data();
+        const DenseMass& m = masses[i];
         const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;
         for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
             if (cx < 0 || cx >= size) continue;
             for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
                 if (cy < 0 || cy >= size) continue;
-                const DenseCell& cell = b.cells[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)];
-                if (AllOfGroup(cell, m.colGroup)) continue;
+                const DenseCell& cell = cells[cx * TPhysics::MAX_GRID + cy];
+                if (passSameGroupCells && AllOfGroup(cell, m.colGroup)) continue;
                 for (int32_t o = cell.head; o != kNone;) {
-                    const DenseMass& other = b.masses[static_cast<size_t>(o)];
+                    const DenseMass& other = masses[o];
                     const int32_t next = other.next;
                     if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other)) Contact(i, o);
                     o = next;
@@ -260,15 +270,15 @@ private:
     // The zones work on the mass itself: it gets the copy's position and gives back its own.
     // A mass the broad phase finds no zone near is left alone, as asking them would.
     static void CollideZonesThrough(DenseMass& m, TMass& object) {
-        if (zoneBroadPhase.enabled) {
-            const std::vector<int32_t>* near = zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, zoneRegistry.Limit());
-            if (near && near->empty()) return;
-        }
+        const int32_t limit = zoneRegistry.Limit();
+        const std::vector<int32_t>* near =
+            zoneBroadPhase.enabled ? zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, limit) : nullptr;
+        if (near && near->empty()) return;
         object.posX = m.posX;
         object.posY = m.posY;
         object.oldPosX = m.oldPosX;
         object.oldPosY = m.oldPosY;
-        CollideZones(object);
+        CollideZones(object, limit, near);
         m.posX = object.posX;
         m.posY = object.posY;
         m.oldPosX = object.oldPosX;
@@ -309,6 +319,7 @@ private:
     const int32_t size;
     size_t active = 0;  // the active masses come first in the copy; inactive ones after them
     bool hasZones = false;
+    bool passSameGroupCells = false;
     bool logContacts = false;  // false while events are discarded
 };
 

@@ -53,11 +53,13 @@ struct ZoneQueryState {
 // cannot act on the mass, and those it names come in slot order.
 void CollideZones(TMass& m) {
     const int32_t limit = zoneRegistry.Limit();
+    if (limit <= 0 || m.frozen || m.colGroup == 0) return;
+    CollideZones(m, limit, zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, 0, limit) : nullptr);
+}
+
+void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidates) {
     int32_t from = 0;
-    while (from < limit) {
-        if (m.frozen || m.colGroup == 0) return;
-        const std::vector<int32_t>* candidates =
-            zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, from, limit) : nullptr;
+    for (;;) {
         if (!candidates) return CollideEveryZone(m, from, limit);
         from = limit;
         for (const int32_t k : *candidates) {
@@ -73,6 +75,8 @@ void CollideZones(TMass& m) {
                 break;
             }
         }
+        if (from >= limit || m.frozen || m.colGroup == 0) return;
+        candidates = zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, from, limit) : nullptr;
     }
 }
 
