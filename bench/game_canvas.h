@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/init_app.h"
 #include "game/simulation.h"
+#include "game/sled.h"
 #include "physics/kinemo.h"
 #include "physics/core/detail/library_state.h"
 #include "tests/support/track.h"
@@ -24,8 +25,11 @@ inline void MakeCanvas(int strokes, int segments) {
     }
 }
 
-/// Lets the canvas, the sled and the world go and puts the broad phase back on.
+/// Lets the canvas, the sled and the world go, takes the game's collision hook out (the game keeps
+/// it for the program's life, but the benchmarks after this one must not run it) and puts the
+/// broad phase back on.
 inline void EndCanvas() {
+    kinemo::RemoveHook(kinemo::colHookId, &CollisionHook);
     ResetGameState();
     kinemo::TPhysics::Free();
     kinemo::zoneBroadPhase.enabled = 1;

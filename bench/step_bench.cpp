@@ -18,7 +18,12 @@ void DiscRain(benchmark::State& state, bool grid, int32_t eventMode = TColEvent:
     const size_t heapBefore = bench::HeapInUse();
     auto scene = scenes::DiscRain(n, grid);
     bench::ReportMasses(state, n, heapBefore);
+    const size_t heapBuilt = bench::HeapInUse();
     for (int k = 0; k < kWarmUpSteps; ++k) TPhysics::Update();
+    // What stepping holds on to: event records, the pair table, the step's working buffers.
+    const size_t heapStepped = bench::HeapInUse();
+    state.counters["step bytes/mass"] =
+        heapStepped > heapBuilt ? static_cast<double>(heapStepped - heapBuilt) / n : 0.0;
     size_t events = 0;
     for (auto _ : state) {
         TPhysics::Update();

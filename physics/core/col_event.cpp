@@ -7,6 +7,7 @@
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
+#include "platform/assert.h"
 #include "platform/hooks.h"
 
 namespace kinemo {
@@ -28,6 +29,16 @@ detail::EventState& Events() {
     return detail::State().events;
 }
 
+// The pair table with every record in it: the records a step left unindexed enter it first.
+PairTable& Pairs(detail::EventState& events) {
+    if (!events.unindexed.empty()) {
+        for (size_t k = 0; k < events.unindexed.size(); ++k)
+            events.pairMap.Insert(events.unindexed[k].first, events.unindexed[k].second, events.queue[k]);
+        events.unindexed.clear();
+    }
+    return events.pairMap;
+}
+
 ColEventPtr NewEvent(detail::EventState& events) {
     if (events.spare.empty()) return std::make_shared<TColEvent>();
     ColEventPtr event = std::move(events.spare.back());
@@ -40,7 +51,7 @@ void Record(const ColEventPtr& event, int32_t mode) {
     const TObject* first = event->obj1.get();
     const TObject* second = event->obj2.get();
     OrderPair(first, second);
-    if (const ColEventPtr* record = events.pairMap.Find(first, second)) {
+    if (const ColEventPtr* record = Pairs(events).Find(first, second)) {
         TColEvent& r = **record;
         r.x = event->x;
         r.y = event->y;
@@ -107,7 +118,7 @@ ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
     const TObject* first = a.get();
     const TObject* second = b ? b.get() : detail::State().currentWorld.get();
     OrderPair(first, second);
-    const ColEventPtr* record = Events().pairMap.Find(first, second);
+    const ColEventPtr* record = Pairs(Events()).Find(first, second);
     return record ? *record : nullptr;
 }
 
@@ -115,7 +126,13 @@ int TColEvent::Flush() {
     detail::EventState& events = Events();
     ++events.flushGeneration;
     events.current.reset();
-    events.queue.clear();
+    if (events.unindexed.empty()) {
+        events.queue.clear();
+    } else {
+        // The table holds none of them: the queue has the library's only reference to each.
+        events.unindexed.clear();
+        events.flushed.swap(events.queue);
+    }
     events.queueHead = 0;
     events.pairMap.Clear(&events.flushed);
     for (ColEventPtr& event : events.flushed) {
@@ -140,6 +157,22 @@ float TColEvent::GetForce() { return force; }
 
 namespace {
 
+// A record for the pair (first, second), which has none yet, at the end of the queue.
+TColEvent* NewRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
+                     float force, const TObject* first, const TObject* second) {
+    ColEventPtr event = NewEvent(events);
+    event->id = kind;
+    event->obj1 = SharedMass(mass);
+    event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
+    event->x = x;
+    event->y = y;
+    event->force = force;
+    TColEvent* record = event.get();
+    Pairs(events).Insert(first, second, event);
+    events.queue.push_back(std::move(event));
+    return record;
+}
+
 void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
     record.x = x;
     record.y = y;
@@ -162,6 +195,7 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     }
     detail::EventState& events = Events();
     if (events.mode == TColEvent::MODE_DISCARD) return;
+    if (events.log) return events.log->Add(kind, mass, partner, x, y, force);
     const TObject* first = &mass;
     const TObject* second = partner;
     OrderPair(first, second);
@@ -183,10 +217,25 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
             return;
         }
     }
-    if (const ColEventPtr* record = events.pairMap.Find(first, second)) {
+    if (const ColEventPtr* record = Pairs(events).Find(first, second)) {
         Merge(**record, x, y, force, events.mode);
         return;
     }
+    TColEvent* record = NewRecord(events, kind, mass, partner, x, y, force, first, second);
+    if (cache->count < detail::MassBookkeeping::ContactCache::kSize) {
+        cache->partner[cache->count] = other;
+        cache->record[cache->count] = record;
+        ++cache->count;
+    }
+}
+
+void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+    detail::EventState& events = Events();
+    // Every record since the last Flush is unindexed; one in the table would break the order.
+    KINEMO_ASSERT(events.pairMap.Count() == 0 && events.unindexed.size() == events.queue.size());
+    const TObject* first = &mass;
+    const TObject* second = partner;
+    OrderPair(first, second);
     ColEventPtr event = NewEvent(events);
     event->id = kind;
     event->obj1 = SharedMass(mass);
@@ -194,13 +243,8 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     event->x = x;
     event->y = y;
     event->force = force;
-    if (cache->count < detail::MassBookkeeping::ContactCache::kSize) {
-        cache->partner[cache->count] = other;
-        cache->record[cache->count] = event.get();
-        ++cache->count;
-    }
-    events.pairMap.Insert(first, second, event);
     events.queue.push_back(std::move(event));
+    events.unindexed.emplace_back(first, second);
 }
 
 }  // namespace kinemo

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/core/physics.h"
+#include "physics/core/detail/grid_filing.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/bodies/advbody.h"
 #include "platform/assert.h"
@@ -191,6 +192,8 @@ void TMass::RemoveFromGrid() {
     (internal.gridNext ? internal.gridNext->internal.gridPrev : cell->tail) = internal.gridPrev;
     internal.gridPrev = internal.gridNext = nullptr;
     gridlink = nullptr;
+    TPhysics* w = detail::State().currentWorld.get();
+    if (w && w->HoldsCell(cell)) --w->internal.filedMasses;
 }
 
 int TMass::AddToGrid() {
@@ -200,13 +203,7 @@ int TMass::AddToGrid() {
         RemoveFromGrid();
         return 0;
     }
-    // The grid's origin is the world origin; positions outside fall into the border cells.
-    // Comparisons are made in float so that huge or non-finite positions cannot overflow.
-    const float fx = std::floor(posX * w->ratiox);
-    const float fy = std::floor(posY * w->ratioy);
-    const float last = static_cast<float>(size - 1);
-    gridx = fx >= last ? size - 1 : (fx > 0 ? static_cast<int32_t>(fx) : 0);
-    gridy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
+    detail::GridCellOf(*w, size, posX, posY, gridx, gridy);
     GridCell& cell = w->Cell(gridx, gridy);
     // Already the last of its cell: taking it out and appending it again gives the same list.
     // The step files every mass after integration and again in every iteration; most stay put.
@@ -217,6 +214,7 @@ int TMass::AddToGrid() {
     (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;
     cell.tail = this;
     gridlink = &cell;
+    ++w->internal.filedMasses;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "physics/core/physics.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "physics/core/constraint.h"
 #include "physics/core/detail/library_state.h"
@@ -24,6 +25,12 @@ TPhysics::TPhysics() {
     zoneBroadPhase.Clear();
     bodyRegistry.Reset(kRegistryCapacity);
     shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
+}
+
+bool TPhysics::HoldsCell(const GridCell* cell) const {
+    // std::less orders any two pointers, also those into different arrays.
+    const std::less<const GridCell*> before;
+    return !before(cell, shiftgrid.data()) && before(cell, shiftgrid.data() + shiftgrid.size());
 }
 
 TPhysics::~TPhysics() {

@@ -117,6 +117,17 @@ public:
     static int DrawOval(float x, float y, float w, float h);
     /// Filled rectangle with its corner at the world point and size in world units. Returns 0.
     static int DrawRect(float x, float y, float w, float h);
+
+    /// Whether the cell is one of this world's grid cells.
+    bool HoldsCell(const GridCell* cell) const;
+
+    /// What the library keeps on the world for its own use; nothing outside the library reads it.
+    struct Bookkeeping {
+        /// Masses filed in this world's cells while it was current, less those taken out while
+        /// it was current. Never below the masses its cells really hold, so when it equals the
+        /// active masses filed here, no other mass is.
+        int64_t filedMasses = 0;
+    } internal;
 };
 
 /// The current world, or none.

@@ -1,4 +1,5 @@
-// The simulation step.
+// The simulation step: the general way, on the masses themselves. A step that no code outside
+// the library can reach runs on a working copy instead (dense_step.cpp), with the same results.
 //
 // Every loop over a registry runs over slots 0 .. highWater-1, with highWater read once when the
 // loop starts, and re-checks each slot as it goes: a collision hook runs in the middle of the
@@ -6,8 +7,6 @@
 // that leave during the step stay alive until it ends (StepGuard), so the plain pointers the
 // loops hold stay valid.
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -18,117 +17,20 @@
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
+#include "physics/core/detail/zone_contacts.h"
+#include "physics/core/detail/dense_step.h"
 #include "physics/core/detail/step_guard.h"
-#include "physics/zones/zone.h"
-#include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
 
 namespace {
 
-// Friction of a bound along the axis parallel to it: the sliding speed drops by f, or stops.
-void BoundsFriction(float& pos, float& old, float depth, float massFriction, float worldFriction) {
-    const float f = depth * (massFriction + worldFriction) * 0.5f;
-    const float v = pos - old;
-    if (f > std::fabs(v)) {
-        old = pos;
-    } else {
-        old += (v > 0 ? f : (v < 0 ? -f : 0.0f));
-    }
-}
-
 void CollideBounds(TPhysics& w, TMass& m) {
-    const float r = m.radius;
-    // The tests are strict: a mass exactly touching a bound is not in contact.
-    if (m.posX < w.boundsMinX + r) {
-        const float depth = w.boundsMinX + r - m.posX;
-        m.posX = w.boundsMinX + r;
-        EmitContact(TColEvent::MASS_BOUNDS, m, &w, w.boundsMinX, m.posY, depth);
-        BoundsFriction(m.posY, m.oldPosY, depth, m.friction, w.friction);
-    } else if (m.posX > w.boundsMaxX - r) {
-        const float depth = m.posX - (w.boundsMaxX - r);
-        m.posX = w.boundsMaxX - r;
-        EmitContact(TColEvent::MASS_BOUNDS, m, &w, w.boundsMaxX, m.posY, depth);
-        BoundsFriction(m.posY, m.oldPosY, depth, m.friction, w.friction);
-    }
-    if (m.posY < w.boundsMinY + r) {
-        const float depth = w.boundsMinY + r - m.posY;
-        m.posY = w.boundsMinY + r;
-        EmitContact(TColEvent::MASS_BOUNDS, m, &w, m.posX, w.boundsMinY, depth);
-        BoundsFriction(m.posX, m.oldPosX, depth, m.friction, w.friction);
-    } else if (m.posY > w.boundsMaxY - r) {
-        const float depth = m.posY - (w.boundsMaxY - r);
-        m.posY = w.boundsMaxY - r;
-        EmitContact(TColEvent::MASS_BOUNDS, m, &w, m.posX, w.boundsMaxY, depth);
-        BoundsFriction(m.posX, m.oldPosX, depth, m.friction, w.friction);
-    }
-}
-
-// A zone in slot k that may meet the mass: present, in a group, and not in the mass's group.
-TZone* ZoneThatMeets(int32_t k, const TMass& m) {
-    TZone* zone = zoneRegistry.At(k);
-    // Groups are compared as numbers: the mass keeps its group as a float.
-    if (!zone || zone->colGroup == 0 || static_cast<double>(zone->colGroup) == static_cast<double>(m.colGroup))
-        return nullptr;
-    return zone;
-}
-
-// Zone slots from..limit-1 in order, each asked whether it touches the mass.
-void CollideEveryZone(TMass& m, int32_t from, int32_t limit) {
-    for (int32_t k = from; k < limit; ++k) {
-        // Checked per zone: a hook run by the previous contact may have frozen the mass.
-        if (m.frozen || m.colGroup == 0) return;
-        if (TZone* zone = ZoneThatMeets(k, m)) zone->Collide(m);
-    }
-}
-
-// What the broad phase's answer for a mass depends on; when any of it differs after a contact,
-// the candidates left are asked for again from the mass's new state.
-struct ZoneQueryState {
-    uint32_t x, y, radius;
-    uint64_t generation;
-
-    explicit ZoneQueryState(const TMass& m)
-        : x(std::bit_cast<uint32_t>(m.posX)),
-          y(std::bit_cast<uint32_t>(m.posY)),
-          radius(std::bit_cast<uint32_t>(m.radius)),
-          generation(zoneBroadPhase.Generation()) {}
-    bool operator==(const ZoneQueryState&) const = default;
-};
-
-// The same as CollideEveryZone, visiting only the zones the broad phase names: the others
-// cannot act on the mass, and those it names come in slot order.
-void CollideZones(TMass& m) {
-    const int32_t limit = zoneRegistry.Limit();
-    int32_t from = 0;
-    while (from < limit) {
-        if (m.frozen || m.colGroup == 0) return;
-        const std::vector<int32_t>* candidates =
-            zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, from, limit) : nullptr;
-        if (!candidates) return CollideEveryZone(m, from, limit);
-        from = limit;
-        for (const int32_t k : *candidates) {
-            if (m.frozen || m.colGroup == 0) return;
-            TZone* zone = ZoneThatMeets(k, m);
-            if (!zone) continue;
-            const ZoneQueryState before(m);
-            zone->Collide(m);
-            // The mass moved, zones changed or a hook stepped the world: the rest of this list
-            // may be wrong, so ask again for the slots after this one.
-            if (!(ZoneQueryState(m) == before)) {
-                from = k + 1;
-                break;
-            }
-        }
-    }
-}
-
-// Whether two masses' boxes overlap: the first test of TMass::Collide, which rejects most
-// neighbours of a grid cell. Made here before the call, it saves the call for them.
-bool BoxesMeet(const TMass& a, const TMass& b) {
-    const float reach = a.radius + b.radius;
-    return !(std::fabs(b.posX - a.posX) > reach || std::fabs(b.posY - a.posY) > reach);
+    detail::CollideBounds(w, m, [&](float x, float y, float depth) {
+        EmitContact(TColEvent::MASS_BOUNDS, m, &w, x, y, depth);
+    });
 }
 
 // m.Collide(o) for a pair whose groups may meet. A plain TMass collides through a direct call
@@ -137,7 +39,7 @@ bool BoxesMeet(const TMass& a, const TMass& b) {
 void CollidePair(TMass& m, bool plain, TMass& o) {
     if (!plain) {
         m.Collide(o);
-    } else if (BoxesMeet(m, o)) {
+    } else if (detail::BoxesMeet(m, o)) {
         m.TMass::Collide(o);
     }
 }
@@ -193,6 +95,9 @@ int TPhysics::Update() {
     if (!world) return 0;
     TPhysics& w = *world;
     StepGuard guard;
+    // When no code outside the library can run during the step, it runs on a contiguous copy of
+    // the masses, with the same operations in the same order.
+    if (detail::DenseStep(w)) return 0;
 
     int32_t limit = massRegistry.Limit();
     for (int32_t k = 0; k < limit; ++k) {
@@ -218,7 +123,7 @@ int TPhysics::Update() {
             TMass* m = massRegistry.At(k);
             if (!m) continue;
             CollideBounds(w, *m);
-            CollideZones(*m);
+            detail::CollideZones(*m);
             if (m->colGroup == 0) continue;
             if (w.gridon) {
                 CollideNeighbours(w, *m);

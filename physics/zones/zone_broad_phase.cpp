@@ -241,9 +241,13 @@ void ZoneBroadPhase::BuildNode(int32_t index, int32_t begin, int32_t end) {
 }
 
 const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t from, int32_t limit) {
+    return Query(mass.posX, mass.posY, mass.radius, from, limit);
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius, int32_t from, int32_t limit) {
     if (!dirty.empty()) Refresh();
     ++generation;  // the list handed out before this one is overwritten
-    const double px = mass.posX, py = mass.posY, r = mass.radius;
+    const double px = x, py = y, r = radius;
     if (limit - from <= kFewZones) return nullptr;
     if (!Moderate(px) || !Moderate(py) || !Moderate(r)) return nullptr;
     const double reach = std::max(r, 0.0) * (1 + kSlack) + (std::fabs(px) + std::fabs(py)) * kSlack + kTiny;

@@ -126,6 +126,38 @@ TEST_F(ColEventTest, QueueKeepsOrderOfFirstContact) {
     EXPECT_EQ(TColEvent::Poll(), nullptr);
 }
 
+TEST_F(ColEventTest, AStepsRecordsAreFoundAndMergedAfterIt) {
+    // Without hooks the step gathers its contacts and makes the records when it ends; the pair
+    // table learns them only when asked. Every way in must still find them.
+    TPhysics::SetGravity(0, 0);
+    a->AddRef();
+    b->AddRef();
+    a->Position(400, 300);
+    b->Position(401.5f, 300);
+    TPhysics::Update();
+    const auto record = TColEvent::Peek();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetID(), TColEvent::MASS_MASS);
+    EXPECT_EQ(TColEvent::Seek(b, a), record);
+    TColEvent::Post(TColEvent::Create(a, b, 1, 2, 7), TColEvent::MODE_REPLACE);
+    EXPECT_FLOAT_EQ(record->GetForce(), 7);
+    // A contact reported outside the step merges into the same record.
+    a->Position(400, 300);
+    b->Position(401, 300);
+    a->Collide(*b);
+    EXPECT_FLOAT_EQ(record->GetForce(), 7 + 1);
+    EXPECT_EQ(TColEvent::Poll(), record);
+    EXPECT_EQ(TColEvent::Poll(), nullptr);
+    // The next step starts afresh, and the record someone holds is not reused for it.
+    a->Position(400, 300);
+    b->Position(401.5f, 300);
+    TPhysics::Update();
+    ASSERT_NE(TColEvent::Peek(), nullptr);
+    EXPECT_NE(TColEvent::Peek(), record);
+    EXPECT_FLOAT_EQ(record->GetForce(), 8);
+    EXPECT_EQ(TColEvent::Seek(a, b), TColEvent::Peek());
+}
+
 int startupHookCalls = 0;
 
 ObjectPtr CountStartupHook(int, const ObjectPtr& data, const ObjectPtr&) {

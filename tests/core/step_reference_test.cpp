@@ -22,6 +22,12 @@ namespace {
 
 constexpr int kSteps = 2000;
 
+// The mixed scene has elements of classes of their own and a zone with its own response, so its
+// steps always run on the masses themselves. The plain one has only the library's own classes
+// and hooks in one stretch: outside it the step runs on its working copy.
+enum class Variant { kMixed, kPlain };
+constexpr int kPlainSteps = 1200;
+
 struct EventRecord {
     int32_t kind, first, second;  // scene indices; -1 none, -2 the world, -3 not of the scene
     uint32_t x, y, force;
@@ -71,7 +77,7 @@ int OvershootResponse(TZone&, TMass& mass, float nx, float ny, float depth) {
 // zones' broad phase, the hooks and the event mode switched on and off in phases.
 class MixedScene {
   public:
-    explicit MixedScene(int (*step)()) : step(step) {}
+    MixedScene(int (*step)(), Variant variant) : step(step), plain(variant == Variant::kPlain) {}
 
     std::vector<StepTrace> Run() {
         // A clean start: no events left from before, the default mode and broad phase; creating
@@ -82,7 +88,7 @@ class MixedScene {
         zoneBroadPhase.enabled = 1;
         Build();
         running = this;
-        for (int n = 0; n < kSteps; ++n) {
+        for (int n = 0, steps = plain ? kPlainSteps : kSteps; n < steps; ++n) {
             Phase(n);
             Disturb(n);
             trace.emplace_back();
@@ -109,7 +115,7 @@ class MixedScene {
     }
 
     MassPtr AddCountingMass(float x, float y, float radius, int32_t group) {
-        auto m = std::make_shared<TCountingMass>();
+        auto m = plain ? std::make_shared<TMass>() : std::make_shared<TCountingMass>();
         m->Position(x, y);
         m->mass = 1;
         m->radius = radius;
@@ -138,7 +144,7 @@ class MixedScene {
     }
 
     void AddRope(const MassPtr& a, const MassPtr& b, float length) {
-        auto rope = std::make_shared<TRope>();
+        auto rope = plain ? std::make_shared<TConstraint>() : std::make_shared<TRope>();
         rope->m = {a, b};
         rope->restLength = length;
         rope->stiffness = 0.8f;
@@ -167,7 +173,8 @@ class MixedScene {
         AddZone(Ring(320, 260, 60, 6), 9, 2);             // a style without meaning: never collides
         AddZone(Ring(160, 340, 30, 6), TZone::FILL, 0);   // group 0: never collides
         AddZone(Ring(480, 340, 30, 6), TZone::FILL, 1);   // the group of most discs
-        AddZone(Ring(320, 160, 25, 7), TZone::FILL, -1)->OverrideCollision(&OvershootResponse);
+        const ZonePtr overshooting = AddZone(Ring(320, 160, 25, 7), TZone::FILL, -1);
+        if (!plain) overshooting->OverrideCollision(&OvershootResponse);
         for (int k = 0; k < 16; ++k) {
             std::vector<float> xy;
             float x = Random(30, 540), y = Random(100, 450);
@@ -209,9 +216,21 @@ class MixedScene {
     }
 
     void Phase(int n) {
-        // Hooks on, except for a stretch in which contacts go the way taken without any hook.
-        if (n == 0 || n == 1300) AddHook(colHookId, &Hook);
-        if (n == 800) RemoveHook(colHookId, &Hook);
+        if (plain) {
+            // Hooks in one stretch only; later a chain's mass lets go of its slot for a while,
+            // so that its constraints hold a mass the step does not integrate.
+            if (n == 400) AddHook(colHookId, &Hook);
+            if (n == 550) RemoveHook(colHookId, &Hook);
+            if (n == 700 && masses[75]->refCounter == 1) {
+                masses[75]->SubRef();
+                letGo = masses[75];
+            }
+            if (n == 760 && letGo) letGo->AddRef();
+        } else {
+            // Hooks on, except for a stretch in which contacts go the way taken without any hook.
+            if (n == 0 || n == 1300) AddHook(colHookId, &Hook);
+            if (n == 800) RemoveHook(colHookId, &Hook);
+        }
         TPhysics::UseShiftedGrid((n / 200) % 2 == 0);
         zoneBroadPhase.enabled = n < 1750;
         int32_t mode = TColEvent::MODE_UPDATE;
@@ -316,6 +335,8 @@ class MixedScene {
     }
 
     int (*step)();
+    bool plain;
+    MassPtr letGo;
     uint32_t seed = 0;
     std::vector<MassPtr> masses;
     std::vector<ZonePtr> zones;
@@ -373,9 +394,9 @@ std::string FirstDifference(const std::vector<StepTrace>& expected, const std::v
 TEST(StepReference, TheStepGivesTheReferenceResultsBitForBit) {
     // Fresh automatic groups for both runs alike.
     const int32_t groups = nextUniqueGroup;
-    const std::vector<StepTrace> reference = MixedScene(&kinemo::testing::ReferenceUpdate).Run();
+    const std::vector<StepTrace> reference = MixedScene(&kinemo::testing::ReferenceUpdate, Variant::kMixed).Run();
     nextUniqueGroup = groups;
-    const std::vector<StepTrace> actual = MixedScene(&TPhysics::Update).Run();
+    const std::vector<StepTrace> actual = MixedScene(&TPhysics::Update, Variant::kMixed).Run();
 
     EXPECT_EQ(FirstDifference(reference, actual), "");
     // The scene does what it is for: contacts of every kind, through the hooks and without.
@@ -389,6 +410,26 @@ TEST(StepReference, TheStepGivesTheReferenceResultsBitForBit) {
     EXPECT_GT(kinds[TColEvent::MASS_ZONE], 1000u);
     EXPECT_GT(kinds[TColEvent::MASS_BOUNDS], 1000u);
     EXPECT_GT(queued, 10000u);
+}
+
+TEST(StepReference, TheStepOnItsWorkingCopyGivesTheReferenceResultsBitForBit) {
+    const int32_t groups = nextUniqueGroup;
+    const std::vector<StepTrace> reference = MixedScene(&kinemo::testing::ReferenceUpdate, Variant::kPlain).Run();
+    nextUniqueGroup = groups;
+    const uint64_t denseBefore = detail::State().step.denseSteps;
+    const std::vector<StepTrace> actual = MixedScene(&TPhysics::Update, Variant::kPlain).Run();
+    const uint64_t dense = detail::State().step.denseSteps - denseBefore;
+
+    EXPECT_EQ(FirstDifference(reference, actual), "");
+    // The steps with hooks ran on the masses, all others on the copy.
+    EXPECT_EQ(dense, static_cast<uint64_t>(kPlainSteps - 150));
+    size_t kinds[4] = {};
+    for (const StepTrace& t : reference)
+        for (const EventRecord& e : t.queued)
+            if (e.kind >= 1 && e.kind <= 3) ++kinds[e.kind];
+    EXPECT_GT(kinds[TColEvent::MASS_MASS], 1000u);
+    EXPECT_GT(kinds[TColEvent::MASS_ZONE], 1000u);
+    EXPECT_GT(kinds[TColEvent::MASS_BOUNDS], 1000u);
 }
 
 }  // namespace

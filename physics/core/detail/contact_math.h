@@ -8,6 +8,22 @@ namespace kinemo {
 
 inline constexpr float kLeastDistance = 0.0001f;
 
+/// How a correction is split between two free masses of weights a and b: a moves by b / (a + b)
+/// of it, b by a / (a + b), so the heavier moves less. Weights that sum to 0 (or to nothing
+/// finite) carry no ratio; the two then share it equally, which keeps every position finite.
+/// Equal weights whose sum cannot overflow give exactly one half each, as the divisions would
+/// (w / (w + w) is exact), without dividing.
+inline void WeightShares(float a, float b, float& shareA, float& shareB) {
+    if (a == b && std::fabs(a) <= 1.7014117e38f) {  // half of the largest float
+        shareA = shareB = 0.5f;
+        return;
+    }
+    const float sum = a + b;
+    shareA = b / sum;
+    shareB = a / sum;
+    if (!std::isfinite(shareA) || !std::isfinite(shareB)) shareA = shareB = 0.5f;
+}
+
 /// Velocity of a mass across the normal n: v minus its component along n. The component is
 /// |v| cos(angle(v) - angle(n)), computed without trigonometry as (v . n) / |n|; a zero normal
 /// leaves the whole velocity tangential.

@@ -12,6 +12,11 @@ namespace kinemo {
 /// but when no hook is registered a repeated pair is merged without making an event at all.
 void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
 
+/// Records the first contact of a pair that has no record yet, at the end of the queue, for a
+/// step on its working copy: the pair table gets it when a pair is next looked up. Every record
+/// since the last Flush must have come this way.
+void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
+
 }  // namespace kinemo
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H

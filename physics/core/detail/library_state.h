@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/contact_log.h"
+#include "physics/core/detail/dense_step.h"
 #include "physics/core/detail/pair_table.h"
 #include "physics/core/detail/registry.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -30,8 +33,13 @@ struct EventState {
     std::vector<ColEventPtr> queue;
     /// Position in `queue` of the next event Poll takes; queue.size() when none is left.
     size_t queueHead = 0;
-    /// The record of every pair recorded since the last Flush, keyed by the ordered pair.
+    /// The record of every pair recorded since the last Flush, keyed by the ordered pair, except
+    /// those `unindexed` still lists.
     PairTable pairMap;
+    /// Ordered pairs of the records a step on its working copy put in the queue (they are the
+    /// whole queue, in its order) and not yet in `pairMap`: the table gets them when a pair is
+    /// next looked up or recorded, so a step whose events are only polled never fills it.
+    std::vector<std::pair<const TObject*, const TObject*>> unindexed;
     /// The event last taken by Poll; none at start-up and after Flush.
     ColEventPtr current;
     /// Records nobody else held after a Flush, reused for the next step's contacts.
@@ -44,6 +52,8 @@ struct EventState {
     /// The mode of Emit: TColEvent::MODE_DISCARD, MODE_UPDATE (the default) or MODE_REPLACE;
     /// any other value acts as MODE_UPDATE.
     int32_t mode = TColEvent::MODE_UPDATE;
+    /// While a step runs on its working copy, the log its contacts go to; none otherwise.
+    ContactLog* log = nullptr;
 };
 
 /// The time a step runs (see StepGuard).
@@ -52,6 +62,10 @@ struct StepState {
     int32_t depth = 0;
     /// Elements the registries let go while a step runs, kept alive until it ends.
     std::vector<std::shared_ptr<void>> graveyard;
+    /// The working copy of the steps that run on one (see DenseStep).
+    DenseStepBuffers dense;
+    /// Steps run on the working copy since the library started, for tests and benchmarks.
+    uint64_t denseSteps = 0;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step

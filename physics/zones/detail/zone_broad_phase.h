@@ -42,6 +42,8 @@ class ZoneBroadPhase {
     /// be asked: for a handful of slots, and for a mass whose position or radius is not finite
     /// and moderate. The list lives until the next query.
     const std::vector<int32_t>* Query(const TMass& mass, int32_t from, int32_t limit);
+    /// The same for a mass at (x, y) with radius r.
+    const std::vector<int32_t>* Query(float x, float y, float r, int32_t from, int32_t limit);
     /// Changes whenever a query could answer differently for the same mass: zones changed, or a
     /// query overwrote the last list.
     uint64_t Generation() const { return generation; }

@@ -1,0 +1,340 @@
+// The step on a contiguous copy of the masses. Each part below mirrors a part of the step on the
+// masses themselves (step.cpp, TMass::AddToGrid): same loops, same order, same arithmetic.
+
+#include "physics/core/detail/dense_step.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "physics/core/col_event.h"
+#include "physics/core/constraint.h"
+#include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/grid_filing.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/core/detail/mass_contact.h"
+#include "physics/core/detail/relax.h"
+#include "physics/core/detail/zone_contacts.h"
+#include "physics/core/mass.h"
+#include "physics/core/physics.h"
+#include "physics/zones/detail/zone_broad_phase.h"
+#include "physics/zones/zone.h"
+#include "platform/hooks.h"
+
+namespace kinemo::detail {
+
+namespace {
+
+constexpr int32_t kNone = -1;
+// Inactive masses held by constraints that the copy takes; with more, the step runs on the masses.
+constexpr size_t kMaxInactive = 64;
+
+// While it lives, the step's contacts go to its log (unless events are discarded); Publish turns
+// them into records.
+class ContactLogging {
+public:
+    ContactLogging(DenseStepBuffers& b, size_t places) : events(State().events), log(b.log) {
+        on = events.mode != TColEvent::MODE_DISCARD;
+        if (!on) return;
+        log.Begin(events.mode, b.placeOfSlot, places);
+        events.log = &log;
+    }
+    ~ContactLogging() { events.log = nullptr; }
+    ContactLogging(const ContactLogging&) = delete;
+    ContactLogging& operator=(const ContactLogging&) = delete;
+
+    void Publish() {
+        events.log = nullptr;
+        if (on) log.Publish();
+    }
+
+    bool on;
+
+private:
+    EventState& events;
+    ContactLog& log;
+};
+
+class DenseRun {
+public:
+    DenseRun(TPhysics& w, DenseStepBuffers& b, int32_t size) : w(w), b(b), size(size) {}
+
+    // Copies the step's elements; false (with the world untouched) when the step must run on
+    // the masses themselves.
+    bool Gather() {
+        for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit; ++k) {
+            const TZone* zone = zoneRegistry.At(k);
+            if (zone && (typeid(*zone) != typeid(TZone) || zone->ColResponse != &TZone::ColDefault)) return false;
+        }
+        hasZones = zoneRegistry.Limit() > 0;
+
+        const int32_t limit = massRegistry.Limit();
+        b.masses.clear();
+        b.objects.clear();
+        b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
+        // Every mass filed in this world's cells must be one of the step's: the walk meets them
+        // all, and the copy knows only these.
+        int64_t filedHere = 0;
+        size_t sameAsPrevious = 0;
+        for (int32_t k = 0; k < limit; ++k) {
+            TMass* m = massRegistry.At(k);
+            if (!m) continue;
+            if (typeid(*m) != typeid(TMass)) return false;
+            if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
+            if (m->gridlink && w.HoldsCell(m->gridlink)) ++filedHere;
+            b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
+            b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
+                                m->mass, m->friction, m->frozen, kNone});
+            b.objects.push_back(m);
+        }
+        if (filedHere != w.internal.filedMasses) return false;
+        active = b.masses.size();
+        // Masses of one body or chain share a group and sit next to each other in the slots.
+        // Where that is common, the walk passes over cells of the walking mass's group; where
+        // groups are mostly single (loose discs), the check would cost more than it saves.
+        passSameGroupCells = sameAsPrevious * 4 >= active;
+
+        b.constraints.clear();
+        for (int32_t k = 0, climit = constraintRegistry.Limit(); k < climit; ++k) {
+            const TConstraint* c = constraintRegistry.At(k);
+            if (!c) continue;
+            if (typeid(*c) != typeid(TConstraint)) return false;
+            if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
+            const int32_t first = PlaceOf(*c->m[0]), second = PlaceOf(*c->m[1]);
+            if (first == kNone || second == kNone) return false;
+            b.constraints.push_back({first, second, c->restLength, c->stiffness,
+                                     SharesOf(b.masses[static_cast<size_t>(first)].mass,
+                                              b.masses[static_cast<size_t>(second)].mass)});
+        }
+        if (b.cells.empty()) b.cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, DenseCell{});
+        return true;
+    }
+
+    void Run() {
+        TakeOutOfGrid();
+        for (size_t i = 0; i < active; ++i) {
+            DenseMass& m = b.masses[i];
+            if (!m.frozen) {
+                const float x = m.posX, y = m.posY;
+                m.posX = x + (x - m.oldPosX) + w.gravityX;
+                m.posY = y + (y - m.oldPosY) + w.gravityY;
+                m.oldPosX = x;
+                m.oldPosY = y;
+            }
+            File(static_cast<int32_t>(i));
+        }
+
+        TColEvent::Flush();
+        ContactLogging logging(b, active);
+        logContacts = logging.on;
+
+        const int32_t iterations = w.i;
+        for (int32_t it = 0; it < iterations; ++it) {
+            for (const DenseConstraint& c : b.constraints)
+                RelaxPair(b.masses[static_cast<size_t>(c.first)], b.masses[static_cast<size_t>(c.second)],
+                          c.restLength, c.stiffness, c.shares);
+            for (size_t i = 0; i < active; ++i) {
+                DenseMass& m = b.masses[i];
+                TMass& object = *b.objects[i];
+                CollideBounds(w, m, [&](float x, float y, float depth) {
+                    if (logContacts) b.log.Add(TColEvent::MASS_BOUNDS, object, &w, x, y, depth, static_cast<int32_t>(i));
+                });
+                // (The zones would leave a frozen mass or one of group 0 alone.)
+                if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesThrough(m, object);
+                if (m.colGroup == 0) continue;
+                if (w.gridon) {
+                    File(static_cast<int32_t>(i));
+                    CollideNeighbours(static_cast<int32_t>(i));
+                } else {
+                    CollideLaterMasses(static_cast<int32_t>(i));
+                }
+            }
+        }
+        logging.Publish();
+        WriteBack();
+    }
+
+private:
+    // A constraint's mass in the copy. One that is not active (a constraint may hold such a
+    // mass, and relaxing it moves it all the same) joins the copy after the active ones; it is
+    // neither integrated, filed nor collided. kNone for a mass of a class of its own.
+    int32_t PlaceOf(TMass& m) {
+        const int32_t slot = m.aIndex;
+        if (slot >= 0 && static_cast<size_t>(slot) < b.placeOfSlot.size() && massRegistry.At(slot) == &m)
+            return b.placeOfSlot[static_cast<size_t>(slot)];
+        for (size_t i = active; i < b.objects.size(); ++i)
+            if (b.objects[i] == &m) return static_cast<int32_t>(i);
+        // Looked up one by one: there are seldom more than a few.
+        if (typeid(m) != typeid(TMass) || b.objects.size() - active >= kMaxInactive) return kNone;
+        b.masses.push_back({m.posX, m.posY, m.radius, m.colGroup, kNone, kNone, m.oldPosX, m.oldPosY, m.mass,
+                            m.friction, m.frozen, kNone});
+        b.objects.push_back(&m);
+        return static_cast<int32_t>(b.objects.size() - 1);
+    }
+
+    // Every mass leaves its cell before the copy's first filing. Those filed here leave a list
+    // the copy builds anew; one filed in another world's grid leaves it now, as its first
+    // filing would take it out.
+    void TakeOutOfGrid() {
+        for (size_t i = 0; i < active; ++i) {
+            TMass* m = b.objects[i];
+            GridCell* cell = m->gridlink;
+            if (!cell) continue;
+            if (w.HoldsCell(cell)) {
+                cell->head = cell->tail = nullptr;
+                m->gridlink = nullptr;
+                m->internal.gridPrev = m->internal.gridNext = nullptr;
+            } else {
+                m->RemoveFromGrid();
+            }
+        }
+        w.internal.filedMasses = 0;
+    }
+
+    // TMass::AddToGrid on the copy: appended to its cell's list, unless already last there.
+    void File(int32_t i) {
+        DenseMass& m = b.masses[static_cast<size_t>(i)];
+        int32_t gx, gy;
+        GridCellOf(w, size, m.posX, m.posY, gx, gy);
+        const int32_t cell = gx * TPhysics::MAX_GRID + gy;
+        DenseCell& to = b.cells[static_cast<size_t>(cell)];
+        if (m.cell == cell && to.tail == i) return;
+        if (m.cell != kNone) {
+            DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
+            (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
+            (m.next != kNone ? b.masses[static_cast<size_t>(m.next)].prev : from.tail) = m.prev;
+            --from.count;
+            if (m.colGroup == from.group) --from.sameGroup;
+        }
+        m.prev = to.tail;
+        m.next = kNone;
+        (to.tail != kNone ? b.masses[static_cast<size_t>(to.tail)].next : to.head) = i;
+        to.tail = i;
+        m.cell = cell;
+        if (to.count++ == 0) {
+            to.group = m.colGroup;
+            to.sameGroup = 0;
+        }
+        if (m.colGroup == to.group) ++to.sameGroup;
+    }
+
+    // Whether every mass filed in the cell is of the group: a walk of a mass of that group
+    // through it would meet none it collides with. (A group that is NaN equals nothing, so a
+    // cell holding such a mass is always walked.)
+    static bool AllOfGroup(const DenseCell& cell, float group) {
+        return cell.sameGroup == cell.count && cell.group == group;
+    }
+
+    void Contact(int32_t i, int32_t o) {
+        DenseMass& m = b.masses[static_cast<size_t>(i)];
+        DenseMass& other = b.masses[static_cast<size_t>(o)];
+        float force;
+        if (!ResolveMassContact(m, other, force) || !logContacts) return;
+        TMass& a = *b.objects[static_cast<size_t>(i)];
+        TMass* partner = b.objects[static_cast<size_t>(o)];
+        b.log.Add(TColEvent::MASS_MASS, a, partner, (m.posX + other.posX) * 0.5f, (m.posY + other.posY) * 0.5f, force,
+                  ContactLog::KeyedByPartner(TColEvent::MASS_MASS, a, partner) ? o : i);
+    }
+
+    void CollideNeighbours(int32_t i) {
+        // The buffers do not move during the walk; held here, their addresses need no reload
+        // after every contact.
+        DenseMass* const masses = b.masses.data();
+        const DenseCell* const cells = b.cells.data();
+        const DenseMass& m = masses[i];
+        const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;
+        for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
+            if (cx < 0 || cx >= size) continue;
+            for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
+                if (cy < 0 || cy >= size) continue;
+                const DenseCell& cell = cells[cx * TPhysics::MAX_GRID + cy];
+                if (passSameGroupCells && AllOfGroup(cell, m.colGroup)) continue;
+                for (int32_t o = cell.head; o != kNone;) {
+                    const DenseMass& other = masses[o];
+                    const int32_t next = other.next;
+                    if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other)) Contact(i, o);
+                    o = next;
+                }
+            }
+        }
+    }
+
+    void CollideLaterMasses(int32_t i) {
+        const DenseMass& m = b.masses[static_cast<size_t>(i)];
+        for (size_t o = static_cast<size_t>(i) + 1; o < active; ++o) {
+            const DenseMass& other = b.masses[o];
+            if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other))
+                Contact(i, static_cast<int32_t>(o));
+        }
+    }
+
+    // The zones work on the mass itself: it gets the copy's position and gives back its own.
+    // A mass the broad phase finds no zone near is left alone, as asking them would.
+    static void CollideZonesThrough(DenseMass& m, TMass& object) {
+        const int32_t limit = zoneRegistry.Limit();
+        const std::vector<int32_t>* near =
+            zoneBroadPhase.enabled ? zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, limit) : nullptr;
+        if (near && near->empty()) return;
+        object.posX = m.posX;
+        object.posY = m.posY;
+        object.oldPosX = m.oldPosX;
+        object.oldPosY = m.oldPosY;
+        CollideZones(object, limit, near);
+        m.posX = object.posX;
+        m.posY = object.posY;
+        m.oldPosX = object.oldPosX;
+        m.oldPosY = object.oldPosY;
+    }
+
+    // The masses get their positions and cells, and the cells their lists, as the step on the
+    // masses would have left them.
+    void WriteBack() {
+        const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
+        for (size_t i = 0; i < b.masses.size(); ++i) {
+            const DenseMass& m = b.masses[i];
+            TMass& target = *b.objects[i];
+            target.posX = m.posX;
+            target.posY = m.posY;
+            target.oldPosX = m.oldPosX;
+            target.oldPosY = m.oldPosY;
+            if (i >= active) continue;  // not filed
+            target.gridx = m.cell / TPhysics::MAX_GRID;
+            target.gridy = m.cell % TPhysics::MAX_GRID;
+            target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
+            target.internal.gridPrev = object(m.prev);
+            target.internal.gridNext = object(m.next);
+        }
+        for (size_t i = 0; i < active; ++i) {
+            const size_t cell = static_cast<size_t>(b.masses[i].cell);
+            DenseCell& from = b.cells[cell];
+            if (from.head == kNone) continue;  // written already
+            w.shiftgrid[cell].head = object(from.head);
+            w.shiftgrid[cell].tail = object(from.tail);
+            from = DenseCell{};
+        }
+        w.internal.filedMasses = static_cast<int64_t>(active);
+    }
+
+    TPhysics& w;
+    DenseStepBuffers& b;
+    const int32_t size;
+    size_t active = 0;  // the active masses come first in the copy; inactive ones after them
+    bool hasZones = false;
+    bool passSameGroupCells = false;
+    bool logContacts = false;  // false while events are discarded
+};
+
+}  // namespace
+
+bool DenseStep(TPhysics& w) {
+    LibraryState& state = State();
+    if (state.step.depth != 1 || HasHooks(colHookId)) return false;
+    const int32_t size = std::min(w.gridsize, TPhysics::MAX_GRID);
+    if (size < 1) return false;
+    DenseRun run(w, state.step.dense, size);
+    if (!run.Gather()) return false;
+    ++state.step.denseSteps;
+    run.Run();
+    return true;
+}
+
+}  // namespace kinemo::detail

@@ -1,0 +1,70 @@
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_DENSE_STEP_H
+#define KINEMO_PHYSICS_CORE_DETAIL_DENSE_STEP_H
+// The step on a contiguous copy of the masses (internal to the library).
+//
+// A step walks grid cells mass by mass and relaxes constraints through their masses: spread over
+// the heap, every neighbour looked at is a cache miss. When no code outside the library can run
+// during a step (no collision hook, only plain masses, constraints and zones with the default
+// response), nothing but the step itself can change a mass while it runs, so the step may work
+// on a copy of what it reads and writes, laid out in slot order, and write the results back at
+// the end. It runs the same operations in the same order on the same values, so positions,
+// events and the grid's lists come out bit for bit as from the step on the masses themselves.
+
+#include <cstdint>
+#include <vector>
+
+#include "physics/core/detail/contact_log.h"
+#include "physics/core/detail/relax.h"
+
+namespace kinemo {
+
+class TMass;
+class TPhysics;
+
+namespace detail {
+
+/// A mass's part in the step. The first fields are what the neighbour walk reads.
+struct DenseMass {
+    float posX, posY, radius, colGroup;
+    int32_t next;  ///< next in its cell's list, -1 for the last
+    int32_t prev;  ///< previous in its cell's list, -1 for the first
+    float oldPosX, oldPosY, mass, friction;
+    int32_t frozen;
+    int32_t cell;  ///< the grid cell it is filed in (x * MAX_GRID + y), -1 before the first filing
+};
+
+/// A grid cell's list in the copy, and what lets the walk pass over a cell whose masses are all
+/// of the walking mass's group: how many are filed in it, the group of the first that came into
+/// the empty cell, and how many of those filed have that group.
+struct DenseCell {
+    int32_t head = -1, tail = -1;  ///< first and last in the list, -1 while empty
+    int32_t count = 0, sameGroup = 0;
+    float group = 0;
+};
+
+/// A plain constraint with both masses, by their places in `masses`.
+struct DenseConstraint {
+    int32_t first, second;
+    float restLength, stiffness;
+    RelaxShares shares;  ///< of the masses' weights, which no step changes
+};
+
+/// The step's working copy; kept between steps for its buffers.
+struct DenseStepBuffers {
+    std::vector<DenseMass> masses;           ///< active masses in slot order, then inactive ones constraints hold
+    std::vector<TMass*> objects;             ///< the mass each entry of `masses` stands for
+    std::vector<int32_t> placeOfSlot;        ///< slot -> place in `masses`, -1 for an empty slot
+    std::vector<DenseConstraint> constraints;  ///< active constraints with both masses, in slot order
+    std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
+    ContactLog log;  ///< the step's contacts until they become events
+};
+
+/// Runs the whole step on the working copy and returns true, or returns false having changed
+/// nothing when code outside the library could run during the step (or the step is nested in
+/// another, or the world's grid has no cells): the caller then steps the masses themselves.
+bool DenseStep(TPhysics& w);
+
+}  // namespace detail
+}  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_DENSE_STEP_H
