@@ -157,9 +157,9 @@ float TColEvent::GetForce() { return force; }
 
 namespace {
 
-// A record for the pair (first, second), which has none yet, at the end of the queue.
-TColEvent* NewRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
-                     float force, const TObject* first, const TObject* second) {
+// A record of a contact, a spare one if there is one.
+ColEventPtr FilledRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
+                         float force) {
     ColEventPtr event = NewEvent(events);
     event->id = kind;
     event->obj1 = SharedMass(mass);
@@ -167,6 +167,13 @@ TColEvent* NewRecord(detail::EventState& events, int32_t kind, TMass& mass, TObj
     event->x = x;
     event->y = y;
     event->force = force;
+    return event;
+}
+
+// A record for the pair (first, second), which has none yet, at the end of the queue.
+TColEvent* NewRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
+                     float force, const TObject* first, const TObject* second) {
+    ColEventPtr event = FilledRecord(events, kind, mass, partner, x, y, force);
     TColEvent* record = event.get();
     Pairs(events).Insert(first, second, event);
     events.queue.push_back(std::move(event));
@@ -236,14 +243,7 @@ void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float 
     const TObject* first = &mass;
     const TObject* second = partner;
     OrderPair(first, second);
-    ColEventPtr event = NewEvent(events);
-    event->id = kind;
-    event->obj1 = SharedMass(mass);
-    event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
-    event->x = x;
-    event->y = y;
-    event->force = force;
-    events.queue.push_back(std::move(event));
+    events.queue.push_back(FilledRecord(events, kind, mass, partner, x, y, force));
     events.unindexed.emplace_back(first, second);
 }
 
