@@ -157,16 +157,21 @@ float TColEvent::GetForce() { return force; }
 
 namespace {
 
+// The event of a contact of the mass with the partner.
+void Fill(TColEvent& event, int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+    event.id = kind;
+    event.obj1 = SharedMass(mass);
+    event.obj2 = partner ? partner->weak_from_this().lock() : nullptr;
+    event.x = x;
+    event.y = y;
+    event.force = force;
+}
+
 // A record of a contact, a spare one if there is one.
 ColEventPtr FilledRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
                          float force) {
     ColEventPtr event = NewEvent(events);
-    event->id = kind;
-    event->obj1 = SharedMass(mass);
-    event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
-    event->x = x;
-    event->y = y;
-    event->force = force;
+    Fill(*event, kind, mass, partner, x, y, force);
     return event;
 }
 
@@ -190,13 +195,9 @@ void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
 
 void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     if (HasHooks(colHookId)) {
+        // Hooks may keep the event: a fresh one, not a spare record.
         auto event = std::make_shared<TColEvent>();
-        event->id = kind;
-        event->obj1 = SharedMass(mass);
-        event->obj2 = partner ? partner->weak_from_this().lock() : nullptr;
-        event->x = x;
-        event->y = y;
-        event->force = force;
+        Fill(*event, kind, mass, partner, x, y, force);
         TColEvent::Emit(event);
         return;
     }

@@ -1,25 +1,12 @@
 #include "physics/core/detail/contact_log.h"
 
-#include <functional>
-
 #include "physics/core/col_event.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/pair_table.h"
 #include "physics/core/mass.h"
 
 namespace kinemo::detail {
-
-namespace {
-
-size_t HashPair(const TObject* keeper, const TObject* other) {
-    uint64_t h = reinterpret_cast<uintptr_t>(keeper) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(other);
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return static_cast<size_t>(h);
-}
-
-}  // namespace
 
 void ContactLog::Begin(int32_t mode, const std::vector<int32_t>& places, size_t count) {
     replace = mode == TColEvent::MODE_REPLACE;
@@ -76,7 +63,7 @@ void ContactLog::AddPair(int32_t kind, TMass& mass, TObject* partner, float x, f
 int32_t ContactLog::FindOverflow(const TObject* keeper, const TObject* other) const {
     if (overflow.empty()) return -1;
     const size_t mask = overflow.size() - 1;
-    for (size_t k = HashPair(keeper, other) & mask;; k = (k + 1) & mask) {
+    for (size_t k = PairTable::Hash(keeper, other) & mask;; k = (k + 1) & mask) {
         const OverflowEntry& e = overflow[k];
         if (e.entry < 0) return -1;
         if (e.keeper == keeper && e.other == other) return e.entry;
@@ -93,7 +80,7 @@ void ContactLog::InsertOverflow(const TObject* keeper, const TObject* other, int
             if (e.entry >= 0) InsertOverflow(e.keeper, e.other, e.entry);
     }
     const size_t mask = overflow.size() - 1;
-    size_t k = HashPair(keeper, other) & mask;
+    size_t k = PairTable::Hash(keeper, other) & mask;
     while (overflow[k].entry >= 0) k = (k + 1) & mask;
     overflow[k] = {keeper, other, entry};
     overflowUsed.push_back(static_cast<uint32_t>(k));

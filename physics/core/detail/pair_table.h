@@ -22,6 +22,8 @@ public:
     /// Removes every record; returns them in order of insertion through `out` (appended).
     void Clear(std::vector<ColEventPtr>* out);
     size_t Count() const { return used.size(); }
+    /// Spreads a pair of object identities over the bits of a table position.
+    static size_t Hash(const TObject* first, const TObject* second);
 
 private:
     struct Entry {
@@ -29,7 +31,6 @@ private:
         const TObject* second = nullptr;
         ColEventPtr event;
     };
-    static size_t Hash(const TObject* first, const TObject* second);
     void Grow();
 
     std::vector<Entry> entries;   // size is a power of two, or 0
