@@ -105,6 +105,7 @@ public:
                                      SharesOf(b.masses[static_cast<size_t>(first)].mass,
                                               b.masses[static_cast<size_t>(second)].mass)});
         }
+        OrderByWave(b.constraints, b.masses, b.relaxOrder);
         if (b.cells.empty()) b.cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, DenseCell{});
         return true;
     }

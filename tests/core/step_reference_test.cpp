@@ -203,6 +203,17 @@ class MixedScene {
             if (c % 2 == 0) masses[first]->Freeze();
             for (size_t k = first; k + 1 < masses.size(); ++k) AddLink(masses[k], masses[k + 1], stiffness[c]);
         }
+        // A small cloth hung by its top corners: each of its masses is held by up to four links.
+        const size_t cloth = masses.size();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                AddMass(560 + 8 * static_cast<float>(x), 120 + 8 * static_cast<float>(y), 1, 3, 0.3f, 14);
+        masses[cloth]->Freeze();
+        masses[cloth + 3]->Freeze();
+        for (size_t k = 0; k < 16; ++k) {
+            if (k % 4 != 3) AddLink(masses[cloth + k], masses[cloth + k + 1], 0.8f);
+            if (k < 12) AddLink(masses[cloth + k], masses[cloth + k + 4], 0.8f);
+        }
         // Links between discs, one to a frozen disc, and one between two frozen discs (never acts).
         AddLink(masses[20], masses[21], 0.3f);
         AddLink(masses[22], masses[10], 0.6f);

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "physics/core/detail/contact_log.h"
-#include "physics/core/detail/relax.h"
+#include "physics/core/detail/dense_elements.h"
+#include "physics/core/detail/relax_order.h"
 
 namespace kinemo {
 
@@ -23,38 +24,13 @@ class TPhysics;
 
 namespace detail {
 
-/// A mass's part in the step. The first fields are what the neighbour walk reads.
-struct DenseMass {
-    float posX, posY, radius, colGroup;
-    int32_t next;  ///< next in its cell's list, -1 for the last
-    int32_t prev;  ///< previous in its cell's list, -1 for the first
-    float oldPosX, oldPosY, mass, friction;
-    int32_t frozen;
-    int32_t cell;  ///< the grid cell it is filed in (x * MAX_GRID + y), -1 before the first filing
-};
-
-/// A grid cell's list in the copy, and what lets the walk pass over a cell whose masses are all
-/// of the walking mass's group: how many are filed in it, the group of the first that came into
-/// the empty cell, and how many of those filed have that group.
-struct DenseCell {
-    int32_t head = -1, tail = -1;  ///< first and last in the list, -1 while empty
-    int32_t count = 0, sameGroup = 0;
-    float group = 0;
-};
-
-/// A plain constraint with both masses, by their places in `masses`.
-struct DenseConstraint {
-    int32_t first, second;
-    float restLength, stiffness;
-    RelaxShares shares;  ///< of the masses' weights, which no step changes
-};
-
 /// The step's working copy; kept between steps for its buffers.
 struct DenseStepBuffers {
     std::vector<DenseMass> masses;           ///< active masses in slot order, then inactive ones constraints hold
     std::vector<TMass*> objects;             ///< the mass each entry of `masses` stands for
     std::vector<int32_t> placeOfSlot;        ///< slot -> place in `masses`, -1 for an empty slot
-    std::vector<DenseConstraint> constraints;  ///< active constraints with both masses, in slot order
+    std::vector<DenseConstraint> constraints;  ///< active constraints with both masses, by wave (relax_order.h)
+    RelaxOrderBuffers relaxOrder;
     std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
     ContactLog log;  ///< the step's contacts until they become events
 };
