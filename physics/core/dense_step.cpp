@@ -4,6 +4,7 @@
 #include "physics/core/detail/dense_step.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "physics/core/col_event.h"
@@ -80,6 +81,7 @@ public:
             if (!m) continue;
             if (typeid(*m) != typeid(TMass)) return false;
             if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
+            if (!std::isnan(largestRadius) && !(m->radius <= largestRadius)) largestRadius = m->radius;
             if (m->gridlink && w.HoldsCell(m->gridlink)) ++filedHere;
             b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
             b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
@@ -128,6 +130,7 @@ public:
         ContactLogging logging(b, active);
         logContacts = logging.on;
 
+        if (hasZones) b.zoneFreeCells.Begin(w, largestRadius, zoneRegistry.Limit());
         const int32_t iterations = w.i;
         for (int32_t it = 0; it < iterations; ++it) {
             for (const DenseConstraint& c : b.constraints)
@@ -269,8 +272,9 @@ private:
     }
 
     // The zones work on the mass itself: it gets the copy's position and gives back its own.
-    // A mass the broad phase finds no zone near is left alone, as asking them would.
-    static void CollideZonesThrough(DenseMass& m, TMass& object) {
+    // A mass no zone can reach is left alone, as asking them would.
+    void CollideZonesThrough(DenseMass& m, TMass& object) {
+        if (b.zoneFreeCells.NoZoneCanReach(m.posX, m.posY)) return;
         const int32_t limit = zoneRegistry.Limit();
         const std::vector<int32_t>* near =
             zoneBroadPhase.enabled ? zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, limit) : nullptr;
@@ -320,6 +324,7 @@ private:
     const int32_t size;
     size_t active = 0;  // the active masses come first in the copy; inactive ones after them
     bool hasZones = false;
+    float largestRadius = 0;  // of the active masses; NaN when one is
     bool passSameGroupCells = false;
     bool logContacts = false;  // false while events are discarded
 };

@@ -138,11 +138,13 @@ void ZoneBroadPhase::Rebuild() {
 
 ZoneBroadPhase::CellRange ZoneBroadPhase::Cells(double minX, double minY, double maxX, double maxY) const {
     // Rounding, floor and clamping are all monotonic, so two boxes that overlap share a cell.
+    // Clamped first, the quotient is not negative and truncation is its floor (which would be a
+    // call into the maths library on the processors the library is built for).
     const auto column = [this](double x) {
-        return static_cast<int32_t>(std::clamp(std::floor((x - gridX) / cell), 0.0, columns - 1.0));
+        return static_cast<int32_t>(std::clamp((x - gridX) / cell, 0.0, columns - 1.0));
     };
     const auto row = [this](double y) {
-        return static_cast<int32_t>(std::clamp(std::floor((y - gridY) / cell), 0.0, rows - 1.0));
+        return static_cast<int32_t>(std::clamp((y - gridY) / cell, 0.0, rows - 1.0));
     };
     return {column(minX), row(minY), column(maxX), row(maxY)};
 }

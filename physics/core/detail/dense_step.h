@@ -16,6 +16,7 @@
 #include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/dense_elements.h"
 #include "physics/core/detail/relax_order.h"
+#include "physics/core/detail/zone_free_cells.h"
 
 namespace kinemo {
 
@@ -33,6 +34,7 @@ struct DenseStepBuffers {
     RelaxOrderBuffers relaxOrder;
     std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
     ContactLog log;  ///< the step's contacts until they become events
+    ZoneFreeCells zoneFreeCells;
 };
 
 /// Runs the whole step on the working copy and returns true, or returns false having changed
