@@ -71,6 +71,7 @@ public:
         const int32_t limit = massRegistry.Limit();
         b.masses.clear();
         b.objects.clear();
+        b.frozen.clear();
         b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
         // Every mass filed in this world's cells must be one of the step's: the walk meets them
         // all, and the copy knows only these.
@@ -87,6 +88,7 @@ public:
             b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
                                 m->mass, m->friction, m->frozen, kNone});
             b.objects.push_back(m);
+            if (m->frozen) b.frozen.push_back(static_cast<int32_t>(b.objects.size() - 1));
         }
         if (filedHere != w.internal.filedMasses) return false;
         active = b.masses.size();
@@ -95,19 +97,7 @@ public:
         // groups are mostly single (loose discs), the check would cost more than it saves.
         passSameGroupCells = sameAsPrevious * 4 >= active;
 
-        b.constraints.clear();
-        for (int32_t k = 0, climit = constraintRegistry.Limit(); k < climit; ++k) {
-            const TConstraint* c = constraintRegistry.At(k);
-            if (!c) continue;
-            if (typeid(*c) != typeid(TConstraint)) return false;
-            if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
-            const int32_t first = PlaceOf(*c->m[0]), second = PlaceOf(*c->m[1]);
-            if (first == kNone || second == kNone) return false;
-            b.constraints.push_back({first, second, c->restLength, c->stiffness,
-                                     SharesOf(b.masses[static_cast<size_t>(first)].mass,
-                                              b.masses[static_cast<size_t>(second)].mass)});
-        }
-        OrderByWave(b.constraints, b.masses, b.relaxOrder);
+        if (!ReuseConstraintLayout() && !GatherConstraints()) return false;
         if (b.cells.empty()) b.cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, DenseCell{});
         return true;
     }
@@ -158,6 +148,65 @@ public:
     }
 
 private:
+    // The constraints copied with their masses' places from the last step's layout; false when
+    // anything that decides them changed (the layout is then worked out anew).
+    bool ReuseConstraintLayout() {
+        ConstraintLayout& layout = b.layout;
+        if (!layout.valid || layout.objects != b.objects || layout.frozen != b.frozen) return false;
+        const size_t count = layout.constraints.size();
+        b.constraints.resize(count);
+        size_t j = 0;
+        for (int32_t k = 0, limit = constraintRegistry.Limit(); k < limit; ++k) {
+            const TConstraint* c = constraintRegistry.At(k);
+            if (!c) continue;
+            if (typeid(*c) != typeid(TConstraint)) return false;
+            if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
+            if (j == count || layout.constraints[j] != c || layout.ends[2 * j] != c->m[0].get() ||
+                layout.ends[2 * j + 1] != c->m[1].get())
+                return false;
+            Copy(*c, layout.places[2 * j], layout.places[2 * j + 1], b.constraints[static_cast<size_t>(layout.position[j])]);
+            ++j;
+        }
+        return j == count;
+    }
+
+    // The constraints copied in slot order, then put in order of relaxation; the layout kept for
+    // the next step. False when one is of a class of its own or holds a mass the copy cannot take.
+    bool GatherConstraints() {
+        ConstraintLayout& layout = b.layout;
+        layout.valid = false;
+        layout.constraints.clear();
+        layout.ends.clear();
+        layout.places.clear();
+        b.constraints.clear();
+        for (int32_t k = 0, limit = constraintRegistry.Limit(); k < limit; ++k) {
+            const TConstraint* c = constraintRegistry.At(k);
+            if (!c) continue;
+            if (typeid(*c) != typeid(TConstraint)) return false;
+            if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
+            const int32_t first = PlaceOf(*c->m[0]), second = PlaceOf(*c->m[1]);
+            if (first == kNone || second == kNone) return false;
+            Copy(*c, first, second, b.constraints.emplace_back());
+            layout.constraints.push_back(c);
+            layout.ends.insert(layout.ends.end(), {c->m[0].get(), c->m[1].get()});
+            layout.places.insert(layout.places.end(), {first, second});
+        }
+        OrderByWave(b.constraints, b.masses, b.relaxOrder);
+        // Inactive masses in the copy are found one by one each step; such a layout is not kept.
+        if (b.masses.size() == active) {
+            layout.position = b.relaxOrder.position;
+            layout.objects = b.objects;
+            layout.frozen = b.frozen;
+            layout.valid = true;
+        }
+        return true;
+    }
+
+    void Copy(const TConstraint& c, int32_t first, int32_t second, DenseConstraint& to) const {
+        to = {first, second, c.restLength, c.stiffness,
+              SharesOf(b.masses[static_cast<size_t>(first)].mass, b.masses[static_cast<size_t>(second)].mass)};
+    }
+
     // A constraint's mass in the copy. One that is not active (a constraint may hold such a
     // mass, and relaxing it moves it all the same) joins the copy after the active ones; it is
     // neither integrated, filed nor collided. kNone for a mass of a class of its own.

@@ -6,6 +6,8 @@ namespace kinemo::detail {
 
 void OrderByWave(std::vector<DenseConstraint>& constraints, const std::vector<DenseMass>& masses,
                  RelaxOrderBuffers& buffers) {
+    buffers.position.resize(constraints.size());
+    for (size_t k = 0; k < constraints.size(); ++k) buffers.position[k] = static_cast<int32_t>(k);
     if (constraints.size() < 2) return;
     buffers.waveOfMass.assign(masses.size(), -1);
     buffers.waveOf.resize(constraints.size());
@@ -31,9 +33,11 @@ void OrderByWave(std::vector<DenseConstraint>& constraints, const std::vector<De
     for (const int32_t wave : buffers.waveOf) ++buffers.placeInWave[static_cast<size_t>(wave) + 1];
     for (size_t w = 1; w < buffers.placeInWave.size(); ++w) buffers.placeInWave[w] += buffers.placeInWave[w - 1];
     buffers.ordered.resize(constraints.size());
-    for (size_t k = 0; k < constraints.size(); ++k)
-        buffers.ordered[static_cast<size_t>(buffers.placeInWave[static_cast<size_t>(buffers.waveOf[k])]++)] =
-            constraints[k];
+    for (size_t k = 0; k < constraints.size(); ++k) {
+        const int32_t position = buffers.placeInWave[static_cast<size_t>(buffers.waveOf[k])]++;
+        buffers.position[k] = position;
+        buffers.ordered[static_cast<size_t>(position)] = constraints[k];
+    }
     constraints.swap(buffers.ordered);
 }
 

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "physics/core/detail/library_state.h"
 #include "physics/core/detail/relax_order.h"
+#include "physics/kinemo.h"
+#include "tests/core/reference_step.h"
 
 namespace kinemo::detail {
 namespace {
@@ -109,6 +114,60 @@ TEST(RelaxOrderTest, NeighboursInTheOrderOfAClothSeldomShareAMass) {
     RelaxOrderBuffers buffers;
     OrderByWave(constraints, masses, buffers);
     EXPECT_LT(sharingNeighbours(), constraints.size() / 100);
+}
+
+
+// A hanging cloth whose constraints and masses change between steps: each change must be seen by
+// the next step (which otherwise reuses the last step's places and order), so the positions stay
+// those of the reference step.
+std::vector<uint32_t> ClothUnderChanges(int (*step)()) {
+    ResetLibrary();
+    TPhysics::Create(400, 400, 0.1f, 0, 4);
+    TPhysics::UseShiftedGrid(1);
+    TPhysics::SetGridSize(32);
+    std::vector<MassPtr> masses;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            masses.push_back(TMass::Create(150 + 9.0f * x, 50 + 9.0f * y, 1 + 0.5f * static_cast<float>(x % 3), 2, 0.2f, 1));
+            masses.back()->AddRef();
+        }
+    masses[0]->Freeze();
+    masses[5]->Freeze();
+    std::vector<ConstraintPtr> links;
+    for (const auto& [first, second] : Cloth(6, 6)) {
+        links.push_back(TConstraint::Create(masses[static_cast<size_t>(first)], masses[static_cast<size_t>(second)], 9, 0.7f));
+        links.back()->AddRef();
+    }
+    std::vector<uint32_t> trace;
+    for (int n = 0; n < 80; ++n) {
+        switch (n) {
+            case 10: masses[20]->Freeze(); break;
+            case 20: links[7]->m[1] = masses[30]; break;           // holds another mass
+            case 30: links[12]->SubRef(); break;                    // leaves
+            case 35: links[12]->AddRef(); break;                    // comes back, last in the slots
+            case 40: links.push_back(TConstraint::Create(masses[1], masses[34], 40, 1)); links.back()->AddRef(); break;
+            case 50: links[3]->restLength = 20; links[3]->stiffness = 0.2f; break;
+            case 55: masses[20]->Thaw(); break;
+            case 60: masses[14]->SubRef(); break;                   // held by constraints, not active
+            case 70: masses[14]->AddRef(); break;
+            default: break;
+        }
+        step();
+        for (const MassPtr& m : masses)
+            for (const float v : {m->posX, m->posY}) trace.push_back(std::bit_cast<uint32_t>(v));
+    }
+    return trace;
+}
+
+TEST(RelaxOrderTest, ChangesBetweenStepsAreSeenByTheNextStep) {
+    const std::vector<uint32_t> reference = ClothUnderChanges(&kinemo::testing::ReferenceUpdate);
+    const uint64_t denseBefore = State().step.denseSteps;
+    const std::vector<uint32_t> actual = ClothUnderChanges(&TPhysics::Update);
+    EXPECT_EQ(State().step.denseSteps - denseBefore, 80u);
+    ASSERT_EQ(actual.size(), reference.size());
+    const auto differs = std::mismatch(reference.begin(), reference.end(), actual.begin());
+    EXPECT_TRUE(differs.first == reference.end())
+        << "mass " << (differs.first - reference.begin()) % 72 / 2 << " after step " << (differs.first - reference.begin()) / 72 + 1;
 }
 
 }  // namespace

@@ -20,10 +20,25 @@
 
 namespace kinemo {
 
+class TConstraint;
 class TMass;
 class TPhysics;
 
 namespace detail {
+
+/// Which constraints the last step copied, of which masses, and in what order it relaxed them.
+/// While the same masses are active, the same frozen, and the same constraints hold the same
+/// masses, the next step takes the masses' places and the order from here instead of working
+/// them out again.
+struct ConstraintLayout {
+    bool valid = false;
+    std::vector<TMass*> objects;                  ///< the active masses, in slot order
+    std::vector<int32_t> frozen;                  ///< places of those frozen
+    std::vector<const TConstraint*> constraints;  ///< those copied, in slot order
+    std::vector<const TMass*> ends;               ///< their masses, two each
+    std::vector<int32_t> places;                  ///< their masses' places in the copy, two each
+    std::vector<int32_t> position;                ///< each one's place in the order of relaxation
+};
 
 /// The step's working copy; kept between steps for its buffers.
 struct DenseStepBuffers {
@@ -32,6 +47,8 @@ struct DenseStepBuffers {
     std::vector<int32_t> placeOfSlot;        ///< slot -> place in `masses`, -1 for an empty slot
     std::vector<DenseConstraint> constraints;  ///< active constraints with both masses, by wave (relax_order.h)
     RelaxOrderBuffers relaxOrder;
+    ConstraintLayout layout;
+    std::vector<int32_t> frozen;  ///< places of the frozen active masses
     std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
     ContactLog log;  ///< the step's contacts until they become events
     ZoneFreeCells zoneFreeCells;

@@ -23,11 +23,12 @@ struct RelaxOrderBuffers {
     std::vector<int32_t> waveOfMass;  ///< the wave of the last constraint so far that moves the mass
     std::vector<int32_t> waveOf;      ///< each constraint's wave
     std::vector<int32_t> placeInWave;
+    std::vector<int32_t> position;  ///< where each constraint, by its place before, went
     std::vector<DenseConstraint> ordered;
 };
 
-/// Sorts `constraints` by wave, keeping their order within a wave. A frozen mass is never moved
-/// by a relaxation, so it orders nothing.
+/// Sorts `constraints` by wave, keeping their order within a wave, and leaves where each went in
+/// `buffers.position`. A frozen mass is never moved by a relaxation, so it orders nothing.
 void OrderByWave(std::vector<DenseConstraint>& constraints, const std::vector<DenseMass>& masses,
                  RelaxOrderBuffers& buffers);
 
