@@ -164,7 +164,8 @@ private:
             if (j == count || layout.constraints[j] != c || layout.ends[2 * j] != c->m[0].get() ||
                 layout.ends[2 * j + 1] != c->m[1].get())
                 return false;
-            Copy(*c, layout.places[2 * j], layout.places[2 * j + 1], b.constraints[static_cast<size_t>(layout.position[j])]);
+            Copy(*c, layout.places[2 * j], layout.places[2 * j + 1],
+                 b.constraints[static_cast<size_t>(layout.position[j])]);
             ++j;
         }
         return j == count;

@@ -128,30 +128,36 @@ std::vector<uint32_t> ClothUnderChanges(int (*step)()) {
     std::vector<MassPtr> masses;
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
-            masses.push_back(TMass::Create(150 + 9.0f * x, 50 + 9.0f * y, 1 + 0.5f * static_cast<float>(x % 3), 2, 0.2f, 1));
+            const float weight = 1 + 0.5f * static_cast<float>(x % 3);
+            masses.push_back(TMass::Create(150 + 9.0f * x, 50 + 9.0f * y, weight, 2, 0.2f, 1));
             masses.back()->AddRef();
         }
     masses[0]->Freeze();
     masses[5]->Freeze();
     std::vector<ConstraintPtr> links;
     for (const auto& [first, second] : Cloth(6, 6)) {
-        links.push_back(TConstraint::Create(masses[static_cast<size_t>(first)], masses[static_cast<size_t>(second)], 9, 0.7f));
+        const MassPtr& a = masses[static_cast<size_t>(first)];
+        const MassPtr& b = masses[static_cast<size_t>(second)];
+        links.push_back(TConstraint::Create(a, b, 9, 0.7f));
         links.back()->AddRef();
     }
     std::vector<uint32_t> trace;
     for (int n = 0; n < 80; ++n) {
-        switch (n) {
-            case 10: masses[20]->Freeze(); break;
-            case 20: links[7]->m[1] = masses[30]; break;           // holds another mass
-            case 30: links[12]->SubRef(); break;                    // leaves
-            case 35: links[12]->AddRef(); break;                    // comes back, last in the slots
-            case 40: links.push_back(TConstraint::Create(masses[1], masses[34], 40, 1)); links.back()->AddRef(); break;
-            case 50: links[3]->restLength = 20; links[3]->stiffness = 0.2f; break;
-            case 55: masses[20]->Thaw(); break;
-            case 60: masses[14]->SubRef(); break;                   // held by constraints, not active
-            case 70: masses[14]->AddRef(); break;
-            default: break;
+        if (n == 10) masses[20]->Freeze();
+        if (n == 20) links[7]->m[1] = masses[30];  // holds another mass
+        if (n == 30) links[12]->SubRef();          // leaves
+        if (n == 35) links[12]->AddRef();          // comes back, last in the slots
+        if (n == 40) {
+            links.push_back(TConstraint::Create(masses[1], masses[34], 40, 1));
+            links.back()->AddRef();
         }
+        if (n == 50) {
+            links[3]->restLength = 20;
+            links[3]->stiffness = 0.2f;
+        }
+        if (n == 55) masses[20]->Thaw();
+        if (n == 60) masses[14]->SubRef();  // held by constraints, not active
+        if (n == 70) masses[14]->AddRef();
         step();
         for (const MassPtr& m : masses)
             for (const float v : {m->posX, m->posY}) trace.push_back(std::bit_cast<uint32_t>(v));
@@ -165,9 +171,8 @@ TEST(RelaxOrderTest, ChangesBetweenStepsAreSeenByTheNextStep) {
     const std::vector<uint32_t> actual = ClothUnderChanges(&TPhysics::Update);
     EXPECT_EQ(State().step.denseSteps - denseBefore, 80u);
     ASSERT_EQ(actual.size(), reference.size());
-    const auto differs = std::mismatch(reference.begin(), reference.end(), actual.begin());
-    EXPECT_TRUE(differs.first == reference.end())
-        << "mass " << (differs.first - reference.begin()) % 72 / 2 << " after step " << (differs.first - reference.begin()) / 72 + 1;
+    const auto at = std::mismatch(reference.begin(), reference.end(), actual.begin()).first - reference.begin();
+    EXPECT_EQ(static_cast<size_t>(at), reference.size()) << "mass " << at % 72 / 2 << " after step " << at / 72 + 1;
 }
 
 }  // namespace

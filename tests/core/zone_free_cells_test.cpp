@@ -98,7 +98,9 @@ std::vector<std::vector<uint32_t>> Trace(int (*step)(), Twist twist, size_t& zon
 
 TEST(ZoneFreeCellsTest, MassesAmongScatteredZonesMoveAsWithTheReferenceStep) {
     const std::pair<Twist, std::string> twists[] = {
-        {Twist::kNone, "plain"}, {Twist::kNaNRadius, "a radius not a number"}, {Twist::kGridPastTheCap, "grid past the cap"}};
+        {Twist::kNone, "plain"},
+        {Twist::kNaNRadius, "a radius not a number"},
+        {Twist::kGridPastTheCap, "grid past the cap"}};
     for (const auto& [twist, name] : twists) {
         SCOPED_TRACE(name);
         size_t referenceContacts = 0, contacts = 0;
