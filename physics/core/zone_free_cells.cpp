@@ -14,9 +14,9 @@ void ZoneFreeCells::Begin(const TPhysics& w, float largestRadius, int32_t regist
     asked.clear();
     ratioX = w.ratiox;
     ratioY = w.ratioy;
-    limit = static_cast<float>(std::min(w.gridsize, TPhysics::MAX_GRID));
+    cellsPerAxis = static_cast<float>(std::min(w.gridsize, TPhysics::MAX_GRID));
     zoneLimit = registryLimit;
-    usable = zoneBroadPhase.enabled && limit >= 1 && std::isfinite(largestRadius) && std::isfinite(ratioX) &&
+    usable = zoneBroadPhase.enabled && cellsPerAxis >= 1 && std::isfinite(largestRadius) && std::isfinite(ratioX) &&
              std::isfinite(ratioY) && ratioX > 0 && ratioY > 0;
     if (!usable) return;
     // A mass in a cell lies within half a cell of its centre on each axis: a question about the
@@ -27,18 +27,14 @@ void ZoneFreeCells::Begin(const TPhysics& w, float largestRadius, int32_t regist
     if (answers.empty()) answers.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, kNotAsked);
 }
 
-ZoneFreeCells::Answer ZoneFreeCells::AskFirst(int32_t cell, int32_t gx, int32_t gy) {
-    asked.push_back(cell);
-    return answers[static_cast<size_t>(cell)] = Ask(static_cast<float>(gx), static_cast<float>(gy));
-}
-
 // Whether a zone may reach a mass in the cell. The broad phase's box for a mass holds the mass's
 // box and grows with its radius and distance from the origin, so the box for the cell's centre
 // with the widened radius holds that of any mass in the cell: none found there, none for them.
-ZoneFreeCells::Answer ZoneFreeCells::Ask(float cellX, float cellY) const {
-    const float x = (cellX + 0.5f) / ratioX, y = (cellY + 0.5f) / ratioY;
+ZoneFreeCells::Answer ZoneFreeCells::AskFirst(int32_t cell, int32_t gx, int32_t gy) {
+    const float x = (static_cast<float>(gx) + 0.5f) / ratioX, y = (static_cast<float>(gy) + 0.5f) / ratioY;
     const std::vector<int32_t>* near = zoneBroadPhase.Query(x, y, reach, 0, zoneLimit);
-    return near && near->empty() ? kFree : kReachable;
+    asked.push_back(cell);
+    return answers[static_cast<size_t>(cell)] = near && near->empty() ? kFree : kReachable;
 }
 
 }  // namespace kinemo::detail

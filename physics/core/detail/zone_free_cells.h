@@ -30,7 +30,7 @@ public:
         const float fx = x * ratioX, fy = y * ratioY;
         // The grid's border cells reach to infinity; a point beyond the grid is the broad
         // phase's to judge.
-        if (!(fx >= 0 && fx < limit && fy >= 0 && fy < limit)) return false;
+        if (!(fx >= 0 && fx < cellsPerAxis && fy >= 0 && fy < cellsPerAxis)) return false;
         const int32_t gx = static_cast<int32_t>(fx), gy = static_cast<int32_t>(fy);
         const int32_t cell = gy * TPhysics::MAX_GRID + gx;
         const Answer answer = answers[static_cast<size_t>(cell)];
@@ -40,7 +40,6 @@ public:
 private:
     enum Answer : uint8_t { kNotAsked, kFree, kReachable };
     Answer AskFirst(int32_t cell, int32_t gx, int32_t gy);
-    Answer Ask(float cellX, float cellY) const;
 
     // A byte per cell, so that the answers stay in the nearest cache while the step runs; those
     // given are set back to kNotAsked at the next Begin.
@@ -48,8 +47,8 @@ private:
     std::vector<int32_t> asked;   ///< the cells answered this step
     bool usable = false;
     float ratioX = 0, ratioY = 0;
-    float limit = 0;  ///< cells per axis
-    float reach = 0;    ///< radius of the question about a cell's centre
+    float cellsPerAxis = 0;
+    float reach = 0;  ///< radius of the question about a cell's centre
     int32_t zoneLimit = 0;
 };
 
