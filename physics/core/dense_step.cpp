@@ -98,7 +98,12 @@ public:
         passSameGroupCells = sameAsPrevious * 4 >= active;
 
         if (!ReuseConstraintLayout() && !GatherConstraints()) return false;
-        if (b.cells.empty()) b.cells.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, DenseCell{});
+        constexpr size_t kCells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
+        if (b.cells.empty()) b.cells.assign(kCells, DenseCell{});
+        if (passSameGroupCells && (b.oneGroupAround.empty() || ++b.step == 0)) {
+            b.oneGroupAround.assign(kCells, 0);
+            b.step = 1;
+        }
         return true;
     }
 
@@ -115,6 +120,8 @@ public:
             }
             File(static_cast<int32_t>(i));
         }
+        // Every list has changed; from here on, only the cells around a mass that moves do.
+        unsettleCells = passSameGroupCells;
 
         TColEvent::Flush();
         ContactLogging logging(b, active);
@@ -252,6 +259,8 @@ private:
         const int32_t cell = gx * TPhysics::MAX_GRID + gy;
         DenseCell& to = b.cells[static_cast<size_t>(cell)];
         if (m.cell == cell && to.tail == i) return;
+        // (A mass leaving a cell of one group's neighbourhood leaves it of one group.)
+        if (m.cell != cell && unsettleCells) Unsettle(cell);
         if (m.cell != kNone) {
             DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
             (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
@@ -271,11 +280,19 @@ private:
         if (m.colGroup == to.group) ++to.sameGroup;
     }
 
-    // Whether every mass filed in the cell is of the group: a walk of a mass of that group
-    // through it would meet none it collides with. (A group that is NaN equals nothing, so a
-    // cell holding such a mass is always walked.)
+    // A mass joins the cell: the walks from it and its neighbours must look again.
+    void Unsettle(int32_t cell) {
+        const int32_t gx = cell / TPhysics::MAX_GRID, gy = cell % TPhysics::MAX_GRID;
+        for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, size - 1); ++cx)
+            for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, size - 1); ++cy)
+                b.oneGroupAround[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)] = 0;
+    }
+
+    // Whether every mass filed in the cell is of the group (or none is): a walk of a mass of
+    // that group through it would meet none it collides with. (A group that is NaN equals
+    // nothing, so a cell holding such a mass is always walked.)
     static bool AllOfGroup(const DenseCell& cell, float group) {
-        return cell.sameGroup == cell.count && cell.group == group;
+        return cell.sameGroup == cell.count && (cell.count == 0 || cell.group == group);
     }
 
     void Contact(int32_t i, int32_t o) {
@@ -295,6 +312,10 @@ private:
         DenseMass* const masses = b.masses.data();
         const DenseCell* const cells = b.cells.data();
         const DenseMass& m = masses[i];
+        // Inside a body, away from anything else, the walk finds only the body's own masses;
+        // once it has found that, the next walk from the cell is spared until a mass comes or goes.
+        if (passSameGroupCells && b.oneGroupAround[static_cast<size_t>(m.cell)] == b.step) return;
+        bool oneGroup = passSameGroupCells;
         const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;
         for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
             if (cx < 0 || cx >= size) continue;
@@ -302,6 +323,7 @@ private:
                 if (cy < 0 || cy >= size) continue;
                 const DenseCell& cell = cells[cx * TPhysics::MAX_GRID + cy];
                 if (passSameGroupCells && AllOfGroup(cell, m.colGroup)) continue;
+                oneGroup = false;
                 for (int32_t o = cell.head; o != kNone;) {
                     const DenseMass& other = masses[o];
                     const int32_t next = other.next;
@@ -310,6 +332,7 @@ private:
                 }
             }
         }
+        if (oneGroup) b.oneGroupAround[static_cast<size_t>(m.cell)] = b.step;
     }
 
     void CollideLaterMasses(int32_t i) {
@@ -376,6 +399,7 @@ private:
     bool hasZones = false;
     float largestRadius = 0;  // of the active masses; NaN when one is
     bool passSameGroupCells = false;
+    bool unsettleCells = false;  // once the walks may have found cells of one group
     bool logContacts = false;  // false while events are discarded
 };
 
