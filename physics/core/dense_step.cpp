@@ -257,8 +257,9 @@ private:
         int32_t gx, gy;
         GridCellOf(w, size, m.posX, m.posY, gx, gy);
         const int32_t cell = gx * TPhysics::MAX_GRID + gy;
+        // Last in its list is last in its cell's: known without reading the cell.
+        if (m.cell == cell && m.next == kNone) return;
         DenseCell& to = b.cells[static_cast<size_t>(cell)];
-        if (m.cell == cell && to.tail == i) return;
         // (A mass leaving a cell of one group's neighbourhood leaves it of one group.)
         if (m.cell != cell && unsettleCells) Unsettle(cell);
         if (m.cell != kNone) {
