@@ -62,8 +62,24 @@ void Record(const ColEventPtr& event, int32_t mode) {
     events.queue.push_back(event);
 }
 
-// The mass's own shared pointer, without the dynamic cast of SelfAs: its type is known.
-MassPtr SharedMass(TMass& mass) { return MassPtr(mass.weak_from_this().lock(), &mass); }
+// An element's own shared pointer. An active one's is copied from its registry slot, which
+// takes one count; through its weak self-reference (for one not active) a weak count is taken
+// and given back around it. No dynamic cast: the element's type is known.
+template <class T>
+std::shared_ptr<T> SharedElement(const ActiveRegistry<T>& registry, T& element) {
+    if (registry.At(element.aIndex) == &element) return registry.slots[static_cast<size_t>(element.aIndex)];
+    return std::shared_ptr<T>(element.weak_from_this().lock(), &element);
+}
+
+// The partner of a contact of the kind: a mass, a zone or the world.
+ObjectPtr SharedPartner(int32_t kind, TObject* partner) {
+    if (!partner) return nullptr;
+    if (kind == TColEvent::MASS_MASS) return SharedElement(massRegistry, static_cast<TMass&>(*partner));
+    if (kind == TColEvent::MASS_ZONE) return SharedElement(zoneRegistry, static_cast<TZone&>(*partner));
+    const std::shared_ptr<TPhysics>& world = detail::State().currentWorld;
+    if (world.get() == partner) return world;
+    return partner->weak_from_this().lock();
+}
 
 int32_t KindOf(const TObject* partner) {
     if (dynamic_cast<const TMass*>(partner)) return TColEvent::MASS_MASS;
@@ -160,8 +176,8 @@ namespace {
 // The event of a contact of the mass with the partner.
 void Fill(TColEvent& event, int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     event.id = kind;
-    event.obj1 = SharedMass(mass);
-    event.obj2 = partner ? partner->weak_from_this().lock() : nullptr;
+    event.obj1 = SharedElement(massRegistry, mass);
+    event.obj2 = SharedPartner(kind, partner);
     event.x = x;
     event.y = y;
     event.force = force;
