@@ -72,10 +72,9 @@ public:
         b.masses.clear();
         b.objects.clear();
         b.frozen.clear();
+        b.filedCells.clear();
+        b.filedElsewhere.clear();
         b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
-        // Every mass filed in this world's cells must be one of the step's: the walk meets them
-        // all, and the copy knows only these.
-        int64_t filedHere = 0;
         size_t sameAsPrevious = 0;
         for (int32_t k = 0; k < limit; ++k) {
             TMass* m = massRegistry.At(k);
@@ -83,14 +82,22 @@ public:
             if (typeid(*m) != typeid(TMass)) return false;
             if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
             if (!std::isnan(largestRadius) && !(m->radius <= largestRadius)) largestRadius = m->radius;
-            if (m->gridlink && w.HoldsCell(m->gridlink)) ++filedHere;
+            if (m->gridlink) {
+                if (w.HoldsCell(m->gridlink)) {
+                    b.filedCells.push_back(m->gridlink);
+                } else {
+                    b.filedElsewhere.push_back(static_cast<int32_t>(b.masses.size()));
+                }
+            }
             b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
             b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
                                 m->mass, m->friction, m->frozen, kNone});
             b.objects.push_back(m);
             if (m->frozen) b.frozen.push_back(static_cast<int32_t>(b.objects.size() - 1));
         }
-        if (filedHere != w.internal.filedMasses) return false;
+        // Every mass filed in this world's cells must be one of the step's: the walk meets them
+        // all, and the copy knows only these.
+        if (static_cast<int64_t>(b.filedCells.size()) != w.internal.filedMasses) return false;
         active = b.masses.size();
         // Masses of one body or chain share a group and sit next to each other in the slots.
         // Where that is common, the walk passes over cells of the walking mass's group; where
@@ -232,22 +239,12 @@ private:
         return static_cast<int32_t>(b.objects.size() - 1);
     }
 
-    // Every mass leaves its cell before the copy's first filing. Those filed here leave a list
-    // the copy builds anew; one filed in another world's grid leaves it now, as its first
-    // filing would take it out.
+    // Every mass leaves its cell before the copy's first filing. Those filed here leave lists
+    // the copy builds anew (their own links are written at the end); one filed in another
+    // world's grid leaves it now, as its first filing would take it out.
     void TakeOutOfGrid() {
-        for (size_t i = 0; i < active; ++i) {
-            TMass* m = b.objects[i];
-            GridCell* cell = m->gridlink;
-            if (!cell) continue;
-            if (w.HoldsCell(cell)) {
-                cell->head = cell->tail = nullptr;
-                m->gridlink = nullptr;
-                m->internal.gridPrev = m->internal.gridNext = nullptr;
-            } else {
-                m->RemoveFromGrid();
-            }
-        }
+        for (GridCell* cell : b.filedCells) cell->head = cell->tail = nullptr;
+        for (const int32_t i : b.filedElsewhere) b.objects[static_cast<size_t>(i)]->RemoveFromGrid();
         w.internal.filedMasses = 0;
     }
 
