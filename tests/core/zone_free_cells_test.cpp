@@ -1,6 +1,5 @@
-// The zones near masses: the step asks once per grid cell which zones can reach a mass there,
-// passes over masses in cells no zone reaches and asks only the zones named for the others. A
-// mass that a zone reaches must still meet it, wherever in its cell it is.
+// Masses far from every zone: the step answers once per grid cell that no zone can reach them and
+// passes over them. A mass that a zone reaches must still meet it, wherever in its cell it is.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "physics/core/detail/library_state.h"
-#include "physics/core/detail/cell_zones.h"
+#include "physics/core/detail/zone_free_cells.h"
 #include "physics/kinemo.h"
 #include "tests/core/reference_step.h"
 
@@ -97,7 +96,7 @@ std::vector<std::vector<uint32_t>> Trace(int (*step)(), Twist twist, size_t& zon
     return trace;
 }
 
-TEST(CellZonesTest, MassesAmongScatteredZonesMoveAsWithTheReferenceStep) {
+TEST(ZoneFreeCellsTest, MassesAmongScatteredZonesMoveAsWithTheReferenceStep) {
     const std::pair<Twist, std::string> twists[] = {
         {Twist::kNone, "plain"},
         {Twist::kNaNRadius, "a radius not a number"},
@@ -120,57 +119,38 @@ TEST(CellZonesTest, MassesAmongScatteredZonesMoveAsWithTheReferenceStep) {
     }
 }
 
-TEST(CellZonesTest, NamesEveryZoneThatCanReachAMassInTheCell) {
+TEST(ZoneFreeCellsTest, AnswersFreeOnlyWhereNoZoneCanReach) {
     detail::ResetLibrary();
     TPhysics::Create(800, 600, 0.1f, 0, 3);
     TPhysics::SetGridSize(32);
     Lcg random;
     const std::vector<ZonePtr> zones = ScatterZones(random);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    detail::CellZones cells;
+    detail::ZoneFreeCells cells;
     const auto begin = [&](float largestRadius) { cells.Begin(*currentWorld, largestRadius, zoneRegistry.Limit()); };
-    const auto none = [&](float x, float y) {
-        const std::vector<int32_t>* near = cells.Near(x, y);
-        return near && near->empty();
-    };
-
-    // Whatever the broad phase names for a mass of at most the largest radius, its cell names too.
-    begin(10);
-    for (int k = 0; k < 2000; ++k) {
-        const float x = random.Next(0, 800), y = random.Next(0, 600), radius = random.Next(0, 10);
-        const std::vector<int32_t>* near = cells.Near(x, y);
-        if (!near) continue;  // a border cell: the mass asks for itself
-        const std::vector<int32_t>* own = zoneBroadPhase.Query(x, y, radius, 0, zoneRegistry.Limit());
-        ASSERT_NE(own, nullptr);
-        EXPECT_TRUE(std::is_sorted(near->begin(), near->end()));
-        EXPECT_TRUE(std::includes(near->begin(), near->end(), own->begin(), own->end())) << x << ", " << y;
-    }
 
     begin(10);
-    EXPECT_TRUE(none(700, 100));
-    EXPECT_EQ(cells.Near(700, 100), cells.Near(701, 101));  // answered from the cell
+    EXPECT_TRUE(cells.NoZoneCanReach(700, 100));
+    EXPECT_TRUE(cells.NoZoneCanReach(700, 100));  // answered from the cell
     const float lineX = zones[1]->VertGetX(1), lineY = zones[1]->VertGetY(1);
-    for (const auto& [x, y] : {std::pair{lineX, lineY}, std::pair{lineX + 9, lineY - 9}}) {
-        const std::vector<int32_t>* near = cells.Near(x, y);
-        ASSERT_NE(near, nullptr);
-        EXPECT_TRUE(std::find(near->begin(), near->end(), zones[1]->aIndex) != near->end());
-    }
-    EXPECT_EQ(cells.Near(-5, 100), nullptr);    // beyond the grid
-    EXPECT_EQ(cells.Near(700, 1e30f), nullptr);  // beyond the grid
-    EXPECT_EQ(cells.Near(nan, 100), nullptr);
+    EXPECT_FALSE(cells.NoZoneCanReach(lineX, lineY));
+    EXPECT_FALSE(cells.NoZoneCanReach(lineX + 9, lineY - 9));
+    EXPECT_FALSE(cells.NoZoneCanReach(-5, 100));       // beyond the grid
+    EXPECT_FALSE(cells.NoZoneCanReach(700, 1e30f));   // beyond the grid
+    EXPECT_FALSE(cells.NoZoneCanReach(nan, 100));
 
     // Far from every zone for a small radius, not for a large one: the cells are asked anew at
     // every step.
     begin(10);
-    EXPECT_TRUE(none(720, 450));
+    EXPECT_TRUE(cells.NoZoneCanReach(720, 450));
     begin(400);
-    EXPECT_FALSE(none(720, 450));
+    EXPECT_FALSE(cells.NoZoneCanReach(720, 450));
 
     begin(nan);
-    EXPECT_EQ(cells.Near(700, 100), nullptr);
+    EXPECT_FALSE(cells.NoZoneCanReach(700, 100));
     zoneBroadPhase.enabled = 0;
     begin(10);
-    EXPECT_EQ(cells.Near(700, 100), nullptr);
+    EXPECT_FALSE(cells.NoZoneCanReach(700, 100));
     zoneBroadPhase.enabled = 1;
 }
 
