@@ -257,7 +257,7 @@ private:
         // Last in its list is last in its cell's: known without reading the cell.
         if (m.cell == cell && m.next == kNone) return;
         DenseCell& to = b.cells[static_cast<size_t>(cell)];
-        // (A mass leaving a cell of one group's neighbourhood leaves it of one group.)
+        // Only the cell it joins matters: a neighbourhood of one group stays so when a mass leaves.
         if (m.cell != cell && unsettleCells) Unsettle(cell);
         if (m.cell != kNone) {
             DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
@@ -311,7 +311,7 @@ private:
         const DenseCell* const cells = b.cells.data();
         const DenseMass& m = masses[i];
         // Inside a body, away from anything else, the walk finds only the body's own masses;
-        // once it has found that, the next walk from the cell is spared until a mass comes or goes.
+        // once it has found that, later walks from the cell are spared until a mass comes near.
         if (passSameGroupCells && b.oneGroupAround[static_cast<size_t>(m.cell)] == b.step) return;
         bool oneGroup = passSameGroupCells;
         const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;

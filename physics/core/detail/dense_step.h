@@ -54,7 +54,7 @@ struct DenseStepBuffers {
     std::vector<int32_t> filedElsewhere;   ///< places of the active masses filed in another world's grid
     std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
     /// Per cell, the step in which the walk found only the walking mass's group in the cell and
-    /// its eight neighbours; it holds while no mass joins or leaves one of them.
+    /// its eight neighbours; it holds while no mass joins one of them.
     std::vector<uint8_t> oneGroupAround;
     uint8_t step = 0;  ///< counts the steps that look for such cells, never 0 (the bytes are cleared when it wraps)
     ContactLog log;  ///< the step's contacts until they become events
