@@ -21,6 +21,7 @@ constexpr int kSide = 12;  // masses per side of the cloth
 struct Scene {
     std::vector<MassPtr> masses;
     std::vector<ConstraintPtr> links;
+    MassPtr blockMiddle;
 };
 
 MassPtr Active(Scene& scene, float x, float y, float radius, float group) {
@@ -37,7 +38,9 @@ void Link(Scene& scene, const MassPtr& a, const MassPtr& b) {
 }
 
 // A cloth of group 1 hung by its top corners, settling for a while; then a chain of group 2
-// and loose discs fall onto it, and one of the cloth's masses changes group between steps.
+// and loose discs fall onto it, and one of the cloth's masses changes group between steps. Apart
+// from it, a frozen block of overlapping masses of one group, which never moves, until its
+// middle mass takes another group and is let go.
 Scene Build() {
     detail::ResetLibrary();
     TPhysics::Create(400, 400, 0.1f, 0, 4);
@@ -48,6 +51,8 @@ Scene Build() {
         for (int x = 0; x < kSide; ++x) Active(scene, 150 + 9.0f * x, 200 + 9.0f * y, 3, 1);
     scene.masses[0]->Freeze();
     scene.masses[kSide - 1]->Freeze();
+    for (int k = 0; k < 9; ++k) Active(scene, 40 + 8.0f * (k % 3), 40 + 8.0f * (k / 3), 5, 4)->Freeze();
+    scene.blockMiddle = scene.masses[scene.masses.size() - 5];
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const size_t k = static_cast<size_t>(y * kSide + x);
@@ -70,6 +75,10 @@ std::vector<uint32_t> Trace(int (*step)(), size_t& massContacts) {
     std::vector<uint32_t> bits;
     massContacts = 0;
     for (int n = 0; n < 160; ++n) {
+        if (n == 40) {
+            scene.blockMiddle->colGroup = 5;
+            scene.blockMiddle->frozen = 0;
+        }
         if (n == 60) Drop(scene);
         if (n == 110) scene.masses[5 * kSide + 6]->colGroup = 3;
         step();
