@@ -127,8 +127,6 @@ public:
             }
             File(static_cast<int32_t>(i));
         }
-        // Every list has changed; from here on, only the cells around a mass that moves do.
-        unsettleCells = passSameGroupCells;
 
         TColEvent::Flush();
         ContactLogging logging(b, active);
@@ -258,7 +256,8 @@ private:
         if (m.cell == cell && m.next == kNone) return;
         DenseCell& to = b.cells[static_cast<size_t>(cell)];
         // Only the cell it joins matters: a neighbourhood of one group stays so when a mass leaves.
-        if (m.cell != cell && unsettleCells) Unsettle(cell);
+        // (The step's first filing, from no cell, comes before any walk could mark a cell.)
+        if (passSameGroupCells && m.cell != kNone && m.cell != cell) Unsettle(cell);
         if (m.cell != kNone) {
             DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
             (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
@@ -397,7 +396,6 @@ private:
     bool hasZones = false;
     float largestRadius = 0;  // of the active masses; NaN when one is
     bool passSameGroupCells = false;
-    bool unsettleCells = false;  // once the walks may have found cells of one group
     bool logContacts = false;  // false while events are discarded
 };
 
