@@ -132,7 +132,7 @@ public:
         ContactLogging logging(b, active);
         logContacts = logging.on;
 
-        if (hasZones) b.zoneFreeCells.Begin(w, largestRadius, zoneRegistry.Limit());
+        if (hasZones) b.zoneCells.Begin(w, largestRadius, zoneRegistry.Limit());
         const int32_t iterations = w.i;
         for (int32_t it = 0; it < iterations; ++it) {
             for (const DenseConstraint& c : b.constraints)
@@ -344,16 +344,16 @@ private:
     // The zones work on the mass itself: it gets the copy's position and gives back its own.
     // A mass no zone can reach is left alone, as asking them would.
     void CollideZonesThrough(DenseMass& m, TMass& object) {
-        if (b.zoneFreeCells.NoZoneCanReach(m.posX, m.posY)) return;
+        if (b.zoneCells.NoZoneCanReach(m.posX, m.posY)) return;
         const int32_t limit = zoneRegistry.Limit();
         const std::vector<int32_t>* near =
-            zoneBroadPhase.enabled ? zoneBroadPhase.Query(m.posX, m.posY, m.radius, 0, limit) : nullptr;
+            zoneBroadPhase.enabled ? b.zoneCells.Near(m.posX, m.posY, m.radius, 0, limit) : nullptr;
         if (near && near->empty()) return;
         object.posX = m.posX;
         object.posY = m.posY;
         object.oldPosX = m.oldPosX;
         object.oldPosY = m.oldPosY;
-        CollideZones(object, limit, near);
+        CollideZones(object, limit, near, &b.zoneCells);
         m.posX = object.posX;
         m.posY = object.posY;
         m.oldPosX = object.oldPosX;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/zone_cells.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -57,7 +58,7 @@ void CollideZones(TMass& m) {
     CollideZones(m, limit, zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, 0, limit) : nullptr);
 }
 
-void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidates) {
+void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidates, ZoneCells* cells) {
     int32_t from = 0;
     for (;;) {
         if (!candidates) return CollideEveryZone(m, from, limit);
@@ -76,7 +77,12 @@ void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidate
             }
         }
         if (from >= limit || m.frozen || m.colGroup == 0) return;
-        candidates = zoneBroadPhase.enabled ? zoneBroadPhase.Query(m, from, limit) : nullptr;
+        if (!zoneBroadPhase.enabled) {
+            candidates = nullptr;
+        } else {
+            candidates = cells ? cells->Near(m.posX, m.posY, m.radius, from, limit)
+                               : zoneBroadPhase.Query(m, from, limit);
+        }
     }
 }
 

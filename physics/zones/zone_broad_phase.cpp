@@ -36,6 +36,7 @@ bool Moderate(double v) {
 void ZoneBroadPhase::Touch(int32_t slot) {
     if (slot < 0) return;
     ++generation;
+    ++changes;
     if (static_cast<size_t>(slot) >= entries.size()) entries.resize(static_cast<size_t>(slot) + 1);
     Entry& e = entries[static_cast<size_t>(slot)];
     if (e.dirty) return;
@@ -45,6 +46,7 @@ void ZoneBroadPhase::Touch(int32_t slot) {
 
 void ZoneBroadPhase::Clear() {
     ++generation;
+    ++changes;
     entries.clear();
     dirty.clear();
     loose.clear();
@@ -246,14 +248,21 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(const TMass& mass, int32_t fro
     return Query(mass.posX, mass.posY, mass.radius, from, limit);
 }
 
-const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius, int32_t from, int32_t limit) {
+bool ZoneBroadPhase::MassBox(float x, float y, float radius, int32_t from, int32_t limit, Bounds& box) {
     if (!dirty.empty()) Refresh();
     ++generation;  // the list handed out before this one is overwritten
     const double px = x, py = y, r = radius;
-    if (limit - from <= kFewZones) return nullptr;
-    if (!Moderate(px) || !Moderate(py) || !Moderate(r)) return nullptr;
+    if (limit - from <= kFewZones) return false;
+    if (!Moderate(px) || !Moderate(py) || !Moderate(r)) return false;
     const double reach = std::max(r, 0.0) * (1 + kSlack) + (std::fabs(px) + std::fabs(py)) * kSlack + kTiny;
-    const double minX = px - reach, maxX = px + reach, minY = py - reach, maxY = py + reach;
+    box = {px - reach, py - reach, px + reach, py + reach};
+    return true;
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius, int32_t from, int32_t limit) {
+    Bounds box;
+    if (!MassBox(x, y, radius, from, limit, box)) return nullptr;
+    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
     const auto meets = [&](const auto& b) {
         return b.minX <= maxX && b.maxX >= minX && b.minY <= maxY && b.maxY >= minY;
     };
@@ -305,6 +314,24 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius
     for (int32_t slot : everywhere)
         if (wanted(slot)) found.push_back(slot);
     if (found.size() != fromGrid) std::sort(found.begin(), found.end());
+    return &found;
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::Narrow(const int32_t* near, size_t count, float x, float y, float radius,
+                                                   int32_t from, int32_t limit) {
+    Bounds box;
+    if (!MassBox(x, y, radius, from, limit, box)) return nullptr;
+    // Query finds a zone with a box when the box meets the mass's, and one that acts everywhere
+    // always; `near` holds every such zone for this mass, in slot order.
+    found.clear();
+    for (size_t k = 0; k < count; ++k) {
+        const int32_t slot = near[k];
+        if (slot < from || slot >= limit) continue;
+        const Entry& e = entries[static_cast<size_t>(slot)];
+        if (e.kind == EVERYWHERE ||
+            (e.kind == BOX && e.minX <= box.maxX && e.maxX >= box.minX && e.minY <= box.maxY && e.maxY >= box.minY))
+            found.push_back(slot);
+    }
     return &found;
 }
 

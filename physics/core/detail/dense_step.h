@@ -16,7 +16,7 @@
 #include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/dense_elements.h"
 #include "physics/core/detail/relax_order.h"
-#include "physics/core/detail/zone_free_cells.h"
+#include "physics/core/detail/zone_cells.h"
 
 namespace kinemo {
 
@@ -58,7 +58,7 @@ struct DenseStepBuffers {
     std::vector<uint8_t> oneGroupAround;
     uint8_t step = 0;  ///< counts the steps that look for such cells, never 0 (the bytes are cleared when it wraps)
     ContactLog log;  ///< the step's contacts until they become events
-    ZoneFreeCells zoneFreeCells;
+    ZoneCells zoneCells;
 };
 
 /// Runs the whole step on the working copy and returns true, or returns false having changed

@@ -16,9 +16,12 @@ namespace detail {
 /// as soon as the mass is frozen or in group 0 (a hook run by a contact may make it so).
 void CollideZones(TMass& m);
 
+class ZoneCells;
+
 /// The same, given the broad phase's answer for the slots [0, limit) at the mass's position
 /// (none: ask every zone), with `limit` the zone registry's limit when the answer was given.
-void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidates);
+/// Where the mass must be asked about again, `cells` (when given) answers for the broad phase.
+void CollideZones(TMass& m, int32_t limit, const std::vector<int32_t>* candidates, ZoneCells* cells = nullptr);
 
 }  // namespace detail
 }  // namespace kinemo

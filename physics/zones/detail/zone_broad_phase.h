@@ -44,12 +44,23 @@ class ZoneBroadPhase {
     const std::vector<int32_t>* Query(const TMass& mass, int32_t from, int32_t limit);
     /// The same for a mass at (x, y) with radius r.
     const std::vector<int32_t>* Query(float x, float y, float r, int32_t from, int32_t limit);
+    /// The same answer as Query, taken from `near` (count slots, ascending): the answer of a query
+    /// since the last change of the zones, for a box that holds this mass's box. Only its slots
+    /// are looked at, so for a mass among few zones it costs a few comparisons.
+    const std::vector<int32_t>* Narrow(const int32_t* near, size_t count, float x, float y, float r, int32_t from,
+                                       int32_t limit);
     /// Changes whenever a query could answer differently for the same mass: zones changed, or a
     /// query overwrote the last list.
     uint64_t Generation() const { return generation; }
+    /// Changes whenever a zone's box changed, a zone arrived or left, or all were forgotten:
+    /// while it stays, a query for the same box gives the same answer.
+    uint64_t Changes() const { return changes; }
 
   private:
     enum Kind : uint8_t { NONE, BOX, EVERYWHERE };
+    struct Bounds {
+        double minX, minY, maxX, maxY;
+    };
     struct Entry {
         double minX = 0, minY = 0, maxX = 0, maxY = 0;
         Kind kind = NONE;
@@ -65,6 +76,9 @@ class ZoneBroadPhase {
         int32_t first, count;  ///< leaf: its slots in treeSlots; inner (count 0): children first, first + 1
     };
 
+    /// The box a query for a mass at (x, y) with radius r looks in; false when every slot is to
+    /// be asked instead.
+    bool MassBox(float x, float y, float r, int32_t from, int32_t limit, Bounds& box);
     void Refresh();
     void Classify(int32_t slot, Entry& e);
     void Rebuild();
@@ -89,6 +103,7 @@ class ZoneBroadPhase {
     std::vector<int32_t> treeSlots;
     std::vector<int32_t> found;
     uint64_t generation = 0;
+    uint64_t changes = 0;
 };
 
 /// Reports a change of the zone's box (vertices, position, style) while it is registered.
