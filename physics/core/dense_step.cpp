@@ -238,10 +238,10 @@ private:
     }
 
     // Every mass leaves its cell before the copy's first filing. Those filed here leave lists
-    // the copy builds anew (their own links are written at the end); one filed in another
-    // world's grid leaves it now, as its first filing would take it out.
+    // the copy builds anew: nothing reads this world's cells while the step runs, so the lists
+    // are emptied (and the masses' own links written) at the end. One filed in another world's
+    // grid leaves it now, as its first filing would take it out.
     void TakeOutOfGrid() {
-        for (GridCell* cell : b.filedCells) cell->head = cell->tail = nullptr;
         for (const int32_t i : b.filedElsewhere) b.objects[static_cast<size_t>(i)]->RemoveFromGrid();
         w.internal.filedMasses = 0;
     }
@@ -255,9 +255,19 @@ private:
         // Last in its list is last in its cell's: known without reading the cell.
         if (m.cell == cell && m.next == kNone) return;
         DenseCell& to = b.cells[static_cast<size_t>(cell)];
+        if (m.cell == cell) {
+            // Within its cell, from the middle of the list to its end: the counts stay.
+            (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : to.head) = m.next;
+            b.masses[static_cast<size_t>(m.next)].prev = m.prev;
+            b.masses[static_cast<size_t>(to.tail)].next = i;
+            m.prev = to.tail;
+            m.next = kNone;
+            to.tail = i;
+            return;
+        }
         // Only the cell it joins matters: a neighbourhood of one group stays so when a mass leaves.
         // (The step's first filing, from no cell, comes before any walk could mark a cell.)
-        if (passSameGroupCells && m.cell != kNone && m.cell != cell) Unsettle(cell);
+        if (passSameGroupCells && m.cell != kNone) Unsettle(cell);
         if (m.cell != kNone) {
             DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
             (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
@@ -377,6 +387,11 @@ private:
             target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
             target.internal.gridPrev = object(m.prev);
             target.internal.gridNext = object(m.next);
+        }
+        // The cells left empty, then those filled (each once: its copy is emptied as it goes).
+        for (GridCell* cell : b.filedCells) {
+            const size_t at = static_cast<size_t>(cell - w.shiftgrid.data());
+            if (b.cells[at].head == kNone) cell->head = cell->tail = nullptr;
         }
         for (size_t i = 0; i < active; ++i) {
             const size_t cell = static_cast<size_t>(b.masses[i].cell);
