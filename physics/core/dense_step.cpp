@@ -76,11 +76,19 @@ public:
         b.filedElsewhere.clear();
         b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
         size_t sameAsPrevious = 0;
+        bool anyCollides = false;
+        float sharedGroup = 0;  // of all masses so far that collide, while they share one
         for (int32_t k = 0; k < limit; ++k) {
             TMass* m = massRegistry.At(k);
             if (!m) continue;
             if (typeid(*m) != typeid(TMass)) return false;
             if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
+            // (A group that is NaN equals none, not even its own.)
+            if (m->colGroup != 0 && !massesMeet) {
+                massesMeet = anyCollides && m->colGroup != sharedGroup;
+                sharedGroup = m->colGroup;
+                anyCollides = true;
+            }
             if (!std::isnan(largestRadius) && !(m->radius <= largestRadius)) largestRadius = m->radius;
             if (m->gridlink) {
                 if (w.HoldsCell(m->gridlink)) {
@@ -149,8 +157,8 @@ public:
                 if (m.colGroup == 0) continue;
                 if (w.gridon) {
                     File(static_cast<int32_t>(i));
-                    CollideNeighbours(static_cast<int32_t>(i));
-                } else {
+                    if (massesMeet) CollideNeighbours(static_cast<int32_t>(i));
+                } else if (massesMeet) {
                     CollideLaterMasses(static_cast<int32_t>(i));
                 }
             }
@@ -411,6 +419,10 @@ private:
     bool hasZones = false;
     float largestRadius = 0;  // of the active masses; NaN when one is
     bool passSameGroupCells = false;
+    // Whether two active masses can meet: both in a group other than 0, and not in the same.
+    // Where all that collide share one group (a cloth, a rope, particles that pass through
+    // each other), no walk can find a contact.
+    bool massesMeet = false;
     bool logContacts = false;  // false while events are discarded
 };
 

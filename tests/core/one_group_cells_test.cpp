@@ -1,12 +1,15 @@
 // Inside a body, the step's walk through the grid finds only the body's own masses, and it skips
-// cells where it found that before until a mass comes in. A mass of another group that comes in
-// between two walks, or a group that changes between steps, must still be met.
+// cells where it found that before until a mass comes in; where every mass that collides is of one
+// group, it walks nowhere. A mass of another group that comes in between two walks, or a group
+// that changes between steps, must still be met.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "physics/core/detail/library_state.h"
@@ -101,6 +104,57 @@ TEST(OneGroupCellsTest, MassesComingIntoABodyAreMetAsByTheReferenceStep) {
     const size_t at = static_cast<size_t>(std::mismatch(reference.begin(), reference.end(), actual.begin()).first -
                                           reference.begin());
     EXPECT_EQ(at, reference.size()) << "differs from value " << at;
+}
+
+// Overlapping discs of group 1 among discs of group 0; before step 20 the twist changes groups.
+std::vector<uint32_t> OneGroupTrace(int (*step)(), const std::vector<std::pair<int, float>>& twist,
+                                    size_t& massContacts) {
+    detail::ResetLibrary();
+    TPhysics::Create(200, 200, 0.1f, 0, 3);
+    TPhysics::UseShiftedGrid(1);
+    TPhysics::SetGridSize(32);
+    Scene scene;
+    for (int k = 0; k < 40; ++k) Active(scene, 60 + 7.0f * (k % 8), 100 + 6.0f * (k / 8), 5, k % 5 == 0 ? 0 : 1);
+    std::vector<uint32_t> bits;
+    massContacts = 0;
+    for (int n = 0; n < 60; ++n) {
+        if (n == 20)
+            for (const auto& [k, group] : twist) scene.masses[static_cast<size_t>(k)]->colGroup = group;
+        step();
+        for (const MassPtr& m : scene.masses)
+            for (const float v : {m->posX, m->posY}) bits.push_back(std::bit_cast<uint32_t>(v));
+        while (const auto event = TColEvent::Poll()) massContacts += event->id == TColEvent::MASS_MASS;
+    }
+    return bits;
+}
+
+TEST(OneGroupCellsTest, MassesOfOneGroupMeetNothingUntilAnotherGroupComes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::pair<int, float>> allNaN;
+    for (int k = 0; k < 40; ++k)
+        if (k % 5 != 0) allNaN.emplace_back(k, nan);
+    const struct {
+        std::string name;
+        std::vector<std::pair<int, float>> twist;
+        bool meet;
+    } cases[] = {
+        {"one group throughout", {}, false},
+        {"one disc takes group 2", {{13, 2}}, true},
+        {"a disc of group 0 takes group 2", {{10, 2}}, true},
+        {"one disc's group becomes NaN", {{13, nan}}, true},
+        {"every group 1 becomes NaN, which equals no group", allNaN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t referenceContacts = 0, contacts = 0;
+        const std::vector<uint32_t> reference = OneGroupTrace(&testing::ReferenceUpdate, c.twist, referenceContacts);
+        const uint64_t denseBefore = detail::State().step.denseSteps;
+        const std::vector<uint32_t> actual = OneGroupTrace(&TPhysics::Update, c.twist, contacts);
+        EXPECT_EQ(detail::State().step.denseSteps - denseBefore, 60u);
+        EXPECT_EQ(referenceContacts > 0, c.meet) << referenceContacts;
+        EXPECT_EQ(contacts, referenceContacts);
+        EXPECT_TRUE(actual == reference);
+    }
 }
 
 }  // namespace
