@@ -50,7 +50,7 @@ struct DenseStepBuffers {
     RelaxOrderBuffers relaxOrder;
     ConstraintLayout layout;
     std::vector<int32_t> frozen;  ///< places of the frozen active masses
-    std::vector<GridCell*> filedCells;     ///< the cells of this world's grid the active masses were filed in when the step began
+    std::vector<GridCell*> filedCells;     ///< this world's cells the active masses were in as the step began
     std::vector<int32_t> filedElsewhere;   ///< places of the active masses filed in another world's grid
     std::vector<DenseCell> cells;            ///< the grid's cells, x * MAX_GRID + y; all empty between steps
     /// Per cell, the step in which the walk found only the walking mass's group in the cell and
