@@ -18,6 +18,7 @@
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
 #include "physics/zones/detail/zone_broad_phase.h"
+#include "physics/zones/detail/zone_hit.h"
 #include "physics/zones/zone.h"
 #include "platform/hooks.h"
 
@@ -153,7 +154,7 @@ public:
                     if (logContacts) b.log.Add(TColEvent::MASS_BOUNDS, object, &w, x, y, depth, static_cast<int32_t>(i));
                 });
                 // (The zones would leave a frozen mass or one of group 0 alone.)
-                if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesThrough(m, object);
+                if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesOf(m, static_cast<int32_t>(i));
                 if (m.colGroup == 0) continue;
                 if (w.gridon) {
                     File(static_cast<int32_t>(i));
@@ -359,23 +360,22 @@ private:
         }
     }
 
-    // The zones work on the mass itself: it gets the copy's position and gives back its own.
-    // A mass no zone can reach is left alone, as asking them would.
-    void CollideZonesThrough(DenseMass& m, TMass& object) {
+    // Every zone is a plain TZone with the standard response (see Gather), so its contact is
+    // worked out on the copy. A mass no zone can reach is left alone, as asking them would.
+    void CollideZonesOf(DenseMass& m, int32_t i) {
         if (b.zoneCells.NoZoneCanReach(m.posX, m.posY)) return;
         const int32_t limit = zoneRegistry.Limit();
         const std::vector<int32_t>* near =
             zoneBroadPhase.enabled ? b.zoneCells.Near(m.posX, m.posY, m.radius, 0, limit) : nullptr;
         if (near && near->empty()) return;
-        object.posX = m.posX;
-        object.posY = m.posY;
-        object.oldPosX = m.oldPosX;
-        object.oldPosY = m.oldPosY;
-        CollideZones(object, limit, near, &b.zoneCells);
-        m.posX = object.posX;
-        m.posY = object.posY;
-        m.oldPosX = object.oldPosX;
-        m.oldPosY = object.oldPosY;
+        CollideZonesWith(m, limit, near, &b.zoneCells, [&](TZone& zone, DenseMass& mass) {
+            ZoneHit hit;
+            if (!FindZoneHit(zone, mass.posX, mass.posY, mass.radius, hit)) return;
+            DefaultZoneResponse(zone.friction, mass, hit.normalX, hit.normalY, hit.depth);
+            if (!logContacts) return;
+            TMass& object = *b.objects[static_cast<size_t>(i)];
+            b.log.Add(TColEvent::MASS_ZONE, object, &zone, hit.x, hit.y, hit.depth, i);
+        });
     }
 
     // The masses get their positions and cells, and the cells their lists, as the step on the

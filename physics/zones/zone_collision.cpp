@@ -1,26 +1,33 @@
 // Mass-against-zone contact: nearest boundary point, side test, response and event.
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "physics/core/col_event.h"
 #include "physics/core/detail/emit_contact.h"
+#include "physics/zones/detail/zone_hit.h"
 #include "physics/zones/geometry.h"
 #include "physics/zones/zone.h"
 
 namespace kinemo {
 
-int TZone::Collide(TMass& mass) {
-    if (!quadTree || area.size() < 2) return 0;
-    const bool closed = style == LOOP || style == FILL || style == HOLE;
-    if (style != LINE && !closed) return 0;  // no meaning, so no contact
+namespace detail {
 
-    const float px = mass.posX, py = mass.posY, r = mass.radius;
+bool FindZoneHit(TZone& zone, float px, float py, float r, ZoneHit& hit) {
+    const int32_t style = zone.style;
+    const std::vector<float>& area = zone.area;
+    if (!zone.quadTree || area.size() < 2) return false;
+    const bool closed = style == TZone::LOOP || style == TZone::FILL || style == TZone::HOLE;
+    if (style != TZone::LINE && !closed) return false;  // no meaning, so no contact
+
+    const float offsetX = zone.offsetX, offsetY = zone.offsetY;
     // The style number is what a square missing the whole root cell gets: 0 skips a LINE zone
     // at once, the closed styles go on to the exact test (a HOLE must pull such a mass back in).
-    if (quadTree->Collide(offsetX, offsetY, px - r, py - r, 2 * r, style) == 0) return 0;
+    if (zone.quadTree->Collide(offsetX, offsetY, px - r, py - r, 2 * r, style) == 0) return false;
 
     const size_t n = area.size() / 2;
-    const bool solid = style == FILL || style == HOLE;
+    const bool solid = style == TZone::FILL || style == TZone::HOLE;
     float best = 1e38f, cx = 0, cy = 0;
     int32_t winding = 0;
     // Closed styles start with the closing edge, so on equal distances it is the one that wins.
@@ -55,46 +62,34 @@ int TZone::Collide(TMass& mass) {
     const bool inside = solid && WindingInside(winding);
     // The normal points the way the mass must go: away from the boundary point, except where
     // the mass sits on the solid side (inside a FILL, outside a HOLE) and must cross it.
-    const bool crossing = (style == FILL && inside) || (style == HOLE && !inside);
-    float nx, ny, depth;
+    const bool crossing = (style == TZone::FILL && inside) || (style == TZone::HOLE && !inside);
     if (crossing) {
-        nx = (cx - px) / dist;
-        ny = (cy - py) / dist;
-        depth = dist + r;
+        hit.normalX = (cx - px) / dist;
+        hit.normalY = (cy - py) / dist;
+        hit.depth = dist + r;
     } else {
-        nx = (px - cx) / dist;
-        ny = (py - cy) / dist;
-        depth = r - dist;
+        hit.normalX = (px - cx) / dist;
+        hit.normalY = (py - cy) / dist;
+        hit.depth = r - dist;
     }
-    if (!(depth > 0)) return 0;
+    hit.x = cx;
+    hit.y = cy;
+    return hit.depth > 0;
+}
 
-    ColResponse(*this, mass, nx, ny, depth);
+}  // namespace detail
+
+int TZone::Collide(TMass& mass) {
+    detail::ZoneHit hit;
+    if (!detail::FindZoneHit(*this, mass.posX, mass.posY, mass.radius, hit)) return 0;
+    ColResponse(*this, mass, hit.normalX, hit.normalY, hit.depth);
     // Same as Emit(Create(mass, zone, ...)), without making an event when no hook wants one.
-    EmitContact(TColEvent::MASS_ZONE, mass, this, cx, cy, depth);
+    EmitContact(TColEvent::MASS_ZONE, mass, this, hit.x, hit.y, hit.depth);
     return 0;
 }
 
 int TZone::ColDefault(TZone& zone, TMass& mass, float normalX, float normalY, float depth) {
-    mass.posX += normalX * depth;
-    mass.posY += normalY * depth;
-    // The previous position stays, so the push is also velocity; then friction takes tangential
-    // motion away in proportion to how deep the contact was.
-    const float vx = mass.posX - mass.oldPosX, vy = mass.posY - mass.oldPosY;
-    const float speed = sqrtf(vx * vx + vy * vy);
-    const float p = speed * cosf(atan2f(vy, vx) - atan2f(normalY, normalX));
-    const float tx = vx - normalX * p, ty = vy - normalY * p;
-    const float tl = sqrtf(tx * tx + ty * ty);
-    float lim = 0.5f * depth * (zone.friction + mass.friction);
-    // Negative friction can only come from a file; it would divide by a zero tangential length
-    // below, so it acts as no friction at all.
-    if (lim < 0) lim = 0;
-    if (lim < tl) {
-        mass.posX -= tx / tl * lim;
-        mass.posY -= ty / tl * lim;
-    } else {
-        mass.posX -= tx;
-        mass.posY -= ty;
-    }
+    detail::DefaultZoneResponse(zone.friction, mass, normalX, normalY, depth);
     return 0;
 }
 
