@@ -100,7 +100,9 @@ std::vector<std::vector<uint32_t>> Trace(int (*step)(), Twist twist, size_t& zon
             if (n == 50) scene.zones[4]->DeActivate();
             if (n == 70) scene.zones[4]->Activate();
             if (n == 90) {
-                large = TMass::Create(500, 100, 1, 60, 0.3f, 1);
+                // Far above a line for the others, within reach of it for itself.
+                const ZonePtr& line = scene.zones[2];
+                large = TMass::Create(line->VertGetX(1), line->VertGetY(1) - 200, 1, 210, 0.3f, 1);
                 large->AddRef();
             }
             if (n == 110) large->SubRef();
