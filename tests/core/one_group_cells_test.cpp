@@ -73,6 +73,14 @@ void Drop(Scene& scene) {
     for (int k = 0; k < 12; ++k) Active(scene, 160 + 8.0f * k, 150, 4, -1)->SetVelocity(0, 4);
 }
 
+// One step: every mass's position after it, and the contacts between masses it reported.
+void StepAndRecord(int (*step)(), const Scene& scene, std::vector<uint32_t>& bits, size_t& massContacts) {
+    step();
+    for (const MassPtr& m : scene.masses)
+        for (const float v : {m->posX, m->posY}) bits.push_back(std::bit_cast<uint32_t>(v));
+    while (const auto event = TColEvent::Poll()) massContacts += event->id == TColEvent::MASS_MASS;
+}
+
 std::vector<uint32_t> Trace(int (*step)(), size_t& massContacts) {
     Scene scene = Build();
     std::vector<uint32_t> bits;
@@ -84,10 +92,7 @@ std::vector<uint32_t> Trace(int (*step)(), size_t& massContacts) {
         }
         if (n == 60) Drop(scene);
         if (n == 110) scene.masses[5 * kSide + 6]->colGroup = 3;
-        step();
-        for (const MassPtr& m : scene.masses)
-            for (const float v : {m->posX, m->posY}) bits.push_back(std::bit_cast<uint32_t>(v));
-        while (const auto event = TColEvent::Poll()) massContacts += event->id == TColEvent::MASS_MASS;
+        StepAndRecord(step, scene, bits, massContacts);
     }
     return bits;
 }
@@ -120,10 +125,7 @@ std::vector<uint32_t> OneGroupTrace(int (*step)(), const std::vector<std::pair<i
     for (int n = 0; n < 60; ++n) {
         if (n == 20)
             for (const auto& [k, group] : twist) scene.masses[static_cast<size_t>(k)]->colGroup = group;
-        step();
-        for (const MassPtr& m : scene.masses)
-            for (const float v : {m->posX, m->posY}) bits.push_back(std::bit_cast<uint32_t>(v));
-        while (const auto event = TColEvent::Poll()) massContacts += event->id == TColEvent::MASS_MASS;
+        StepAndRecord(step, scene, bits, massContacts);
     }
     return bits;
 }
