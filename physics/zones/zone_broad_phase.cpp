@@ -31,6 +31,12 @@ bool Moderate(double v) {
     return std::fabs(v) <= kModerate;  // false for NaN and infinities too
 }
 
+// Whether two boxes (anything with minX, minY, maxX and maxY) overlap, edges included.
+template <class A, class B>
+bool Overlap(const A& a, const B& b) {
+    return a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
+}
+
 }  // namespace
 
 void ZoneBroadPhase::Touch(int32_t slot) {
@@ -262,16 +268,13 @@ bool ZoneBroadPhase::MassBox(float x, float y, float radius, int32_t from, int32
 const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius, int32_t from, int32_t limit) {
     Bounds box;
     if (!MassBox(x, y, radius, from, limit, box)) return nullptr;
-    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
-    const auto meets = [&](const auto& b) {
-        return b.minX <= maxX && b.maxX >= minX && b.minY <= maxY && b.maxY >= minY;
-    };
+    const auto meets = [&box](const auto& b) { return Overlap(b, box); };
     const auto wanted = [from, limit](int32_t slot) { return slot >= from && slot < limit; };
 
     found.clear();
     // One cell's list is in slot order already; anything more needs sorting.
     if (columns > 0) {
-        const CellRange c = Cells(minX, minY, maxX, maxY);
+        const CellRange c = Cells(box.minX, box.minY, box.maxX, box.maxY);
         for (int32_t y = c.y0; y <= c.y1; ++y) {
             for (int32_t x = c.x0; x <= c.x1; ++x) {
                 const size_t k =
@@ -328,9 +331,7 @@ const std::vector<int32_t>* ZoneBroadPhase::Narrow(const int32_t* near, size_t c
         const int32_t slot = near[k];
         if (slot < from || slot >= limit) continue;
         const Entry& e = entries[static_cast<size_t>(slot)];
-        if (e.kind == EVERYWHERE ||
-            (e.kind == BOX && e.minX <= box.maxX && e.maxX >= box.minX && e.minY <= box.maxY && e.maxY >= box.minY))
-            found.push_back(slot);
+        if (e.kind == EVERYWHERE || (e.kind == BOX && Overlap(e, box))) found.push_back(slot);
     }
     return &found;
 }

@@ -1,7 +1,7 @@
 #ifndef KINEMO_PHYSICS_CORE_DETAIL_ZONE_CELLS_H
 #define KINEMO_PHYSICS_CORE_DETAIL_ZONE_CELLS_H
-// The zones' broad phase asked once per cell of a world's grid during a step (internal to the
-// library).
+// The zones' broad phase asked once per cell of a world's grid, the answers kept from step to
+// step while they hold (internal to the library).
 //
 // In a world with zones the broad phase is asked for every mass in every iteration, and again
 // after every contact with a zone; those questions are most of what such a step costs over one
@@ -61,7 +61,7 @@ private:
     std::vector<Answer> answers;  ///< by cell, gy * MAX_GRID + gx
     std::vector<int32_t> listStart;  ///< by cell: where a listed cell's zone slots start in `lists`
     std::vector<int32_t> lists;      ///< the listed cells' zone slots, ascending within each cell
-    std::vector<int32_t> asked;      ///< the cells answered this step
+    std::vector<int32_t> asked;      ///< the cells answered since the answers were last forgotten
     bool usable = false;
     float ratioX = 0, ratioY = 0;
     float cellsPerAxis = 0;

@@ -22,7 +22,6 @@ namespace detail {
 /// as soon as the mass is frozen or in group 0 (a hook run by a contact may make it so).
 void CollideZones(TMass& m);
 
-
 /// A zone in slot k that may meet the mass: present, in a group, and not in the mass's group.
 template <class M>
 inline TZone* ZoneThatMeets(int32_t k, const M& m) {
