@@ -1,5 +1,7 @@
 #include "physics/core/col_event.h"
 
+#include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "physics/core/detail/emit_contact.h"
@@ -44,6 +46,17 @@ ColEventPtr NewEvent(detail::EventState& events) {
     ColEventPtr event = std::move(events.spare.back());
     events.spare.pop_back();
     return event;
+}
+
+// Gives an event nobody else holds back to the spares. Only the library's own class is reused: a
+// user's subclass stays what it was made as.
+void Recycle(detail::EventState& events, ColEventPtr& event) {
+    if (event.use_count() != 1) return;
+    const TColEvent& made = *event;
+    if (typeid(made) != typeid(TColEvent)) return;
+    event->obj1.reset();
+    event->obj2.reset();
+    events.spare.push_back(std::move(event));
 }
 
 void Record(const ColEventPtr& event, int32_t mode) {
@@ -151,12 +164,13 @@ int TColEvent::Flush() {
     }
     events.queueHead = 0;
     events.pairMap.Clear(&events.flushed);
-    for (ColEventPtr& event : events.flushed) {
-        if (event.use_count() != 1) continue;  // someone still holds it: it is theirs now
-        event->obj1.reset();
-        event->obj2.reset();
-        events.spare.push_back(std::move(event));
-    }
+    // A record someone still holds is theirs now; the others serve the next steps' contacts.
+    for (ColEventPtr& event : events.flushed) Recycle(events, event);
+    // The spares never outnumber the records of the last two steps, so events that a program
+    // posts by itself, or a step crowded once, do not stay in memory for ever.
+    const size_t records = events.flushed.size();
+    events.spare.resize(std::min(events.spare.size(), std::max(records, events.lastRecords)));
+    events.lastRecords = records;
     events.flushed.clear();
     return 0;
 }
@@ -210,14 +224,15 @@ void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
 }  // namespace
 
 void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+    detail::EventState& events = Events();
     if (HasHooks(colHookId)) {
-        // Hooks may keep the event: a fresh one, not a spare record.
-        auto event = std::make_shared<TColEvent>();
-        Fill(*event, kind, mass, partner, x, y, force);
+        // A spare is held by nobody, so a hook may keep it like a new one. When nothing kept it
+        // (its pair had a record already, or a hook dropped or replaced it) it is spare again.
+        ColEventPtr event = FilledRecord(events, kind, mass, partner, x, y, force);
         TColEvent::Emit(event);
+        Recycle(events, event);
         return;
     }
-    detail::EventState& events = Events();
     if (events.mode == TColEvent::MODE_DISCARD) return;
     if (events.log) return events.log->Add(kind, mass, partner, x, y, force);
     const TObject* first = &mass;

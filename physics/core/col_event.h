@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "physics/core/detail/live_count.h"
 #include "physics/core/mass.h"
 #include "platform/object.h"
 
@@ -30,6 +31,8 @@ public:
     ObjectPtr obj2;     ///< the partner: a mass, a zone, the world, anything or none
     float x = 0, y = 0; ///< contact point, world units
     float force = 0;    ///< overlap depth in world units, summed or replaced over repeated contacts
+    /// Counts the events alive (detail::LiveCount<TColEvent>::Live()); takes no room.
+    [[no_unique_address]] detail::LiveCount<TColEvent> liveCount;
 
     /// New event whose kind follows the partner's class (a none partner gives MASS_CUSTOM).
     /// Nothing is recorded.

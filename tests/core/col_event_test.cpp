@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
@@ -156,6 +158,101 @@ TEST_F(ColEventTest, AStepsRecordsAreFoundAndMergedAfterIt) {
     EXPECT_NE(TColEvent::Peek(), record);
     EXPECT_FLOAT_EQ(record->GetForce(), 8);
     EXPECT_EQ(TColEvent::Seek(a, b), TColEvent::Peek());
+}
+
+// A chain resting on a line touches it in every step, so a long run makes the same records over
+// and over. However the hooks treat them, the events alive must stay within what a step or two
+// make, and never grow with the number of steps.
+struct SoakHook {
+    const char* what;
+    THookFunction hook;  // none: no hook registered
+    int32_t mode;
+};
+
+int offeredThisStep = 0;
+ColEventPtr keptByHook;
+
+ObjectPtr PassOn(int, const ObjectPtr& data, const ObjectPtr&) {
+    ++offeredThisStep;
+    return data;
+}
+ObjectPtr DropAll(int, const ObjectPtr&, const ObjectPtr&) {
+    ++offeredThisStep;
+    return nullptr;
+}
+ObjectPtr ReplaceByNew(int, const ObjectPtr& data, const ObjectPtr&) {
+    ++offeredThisStep;
+    auto e = std::static_pointer_cast<TColEvent>(data);
+    return TColEvent::Create(e->obj1, e->obj2, e->x, e->y, e->force);
+}
+ObjectPtr KeepLatest(int, const ObjectPtr& data, const ObjectPtr&) {
+    ++offeredThisStep;
+    keptByHook = std::static_pointer_cast<TColEvent>(data);
+    return data;
+}
+
+class EventSoak : public ::testing::TestWithParam<SoakHook> {
+  protected:
+    void SetUp() override { detail::ResetLibrary(); }
+    void TearDown() override {
+        if (GetParam().hook) RemoveHook(colHookId, GetParam().hook);
+        keptByHook.reset();
+        TColEvent::SetMode(TColEvent::MODE_UPDATE);
+        TPhysics::Free();
+    }
+};
+
+TEST_P(EventSoak, EventsAliveStayWithinAStepsContacts) {
+    const SoakHook& c = GetParam();
+    TPhysics::Create(800, 600, 0.1f, 0, 2);
+    TColEvent::SetMode(c.mode);
+    if (c.hook) AddHook(colHookId, c.hook);
+    auto body = std::make_shared<TAdvBody>();
+    for (int i = 0; i < 5; ++i) body->MassAdd(100 + 12 * i, 240, 1, 5, 0.3f, 1);
+    for (int i = 1; i < 5; ++i) body->ConAdd(i - 1, i, 0, 1);
+    body->Activate();
+    auto ground = TZone::Create({0, 250, 800, 250}, TZone::LINE, 0.4f, 2, 1);
+
+    const int64_t before = detail::LiveCount<TColEvent>::Live();
+    int mostContacts = 0;
+    for (int step = 0; step < 4000; ++step) {
+        offeredThisStep = 0;
+        TPhysics::Update();
+        int records = 0;
+        while (TColEvent::Poll()) ++records;
+        mostContacts = std::max({mostContacts, offeredThisStep, records});
+        // The records of this step, the spares kept from the last two and the one a hook holds.
+        const int64_t alive = detail::LiveCount<TColEvent>::Live() - before;
+        ASSERT_LE(alive, 3 * mostContacts + 1) << "step " << step;
+    }
+    if (c.hook || c.mode != TColEvent::MODE_DISCARD) {
+        EXPECT_GT(mostContacts, 0) << "the chain rests on the line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, EventSoak,
+    ::testing::Values(SoakHook{"NoHookUpdate", nullptr, TColEvent::MODE_UPDATE},
+                      SoakHook{"NoHookDiscard", nullptr, TColEvent::MODE_DISCARD},
+                      SoakHook{"PassUpdate", &PassOn, TColEvent::MODE_UPDATE},
+                      SoakHook{"PassReplace", &PassOn, TColEvent::MODE_REPLACE},
+                      SoakHook{"PassDiscard", &PassOn, TColEvent::MODE_DISCARD},
+                      SoakHook{"Drop", &DropAll, TColEvent::MODE_UPDATE},
+                      SoakHook{"ReplaceByNew", &ReplaceByNew, TColEvent::MODE_UPDATE},
+                      SoakHook{"KeepLatest", &KeepLatest, TColEvent::MODE_UPDATE}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ColEventTest, EventsPostedByAProgramDoNotPileUpAsSpares) {
+    // Events a program posts between steps of a world without contacts are recycled at each
+    // Flush; the spares must not grow with the steps.
+    a->Position(400, 300);
+    const int64_t before = detail::LiveCount<TColEvent>::Live();
+    for (int step = 0; step < 2000; ++step) {
+        for (int k = 0; k < 10; ++k) TColEvent::Post(TColEvent::Create(a, nullptr, 0, 0, 1), TColEvent::MODE_UPDATE);
+        TColEvent::Post(TColEvent::Create(a, b, 0, 0, 1), TColEvent::MODE_UPDATE);
+        TPhysics::Update();
+    }
+    EXPECT_LE(detail::LiveCount<TColEvent>::Live() - before, 2 * 11);
 }
 
 int startupHookCalls = 0;

@@ -1,8 +1,8 @@
 // Compiling this file is the test: the public header must not bring the library's internals
 // along. Each internal header defines its include guard; if one of them came in through
-// physics/kinemo.h, the build of the core tests stops here and names it. The one detail header a
-// public header may include is physics/core/detail/mass_bookkeeping.h: the type of TMass's last
-// member, which holds no interface.
+// physics/kinemo.h, the build of the core tests stops here and names it. The detail headers a
+// public header may include are physics/core/detail/mass_bookkeeping.h and live_count.h: the types
+// of TMass's last member and of TColEvent's count of live events, which hold no interface.
 
 #include "physics/kinemo.h"
 

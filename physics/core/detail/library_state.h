@@ -42,8 +42,11 @@ struct EventState {
     std::vector<std::pair<const TObject*, const TObject*>> unindexed;
     /// The event last taken by Poll; none at start-up and after Flush.
     ColEventPtr current;
-    /// Records nobody else held after a Flush, reused for the next step's contacts.
+    /// Records nobody else held after a Flush, reused for the next step's contacts; never more
+    /// than the records of the last two steps.
     std::vector<ColEventPtr> spare;
+    /// Records the last Flush cleared.
+    size_t lastRecords = 0;
     /// Scratch list of one Flush (kept for its buffer); empty between calls.
     std::vector<ColEventPtr> flushed;
     /// Number of the current step's records, >= 1; bumped by every Flush and every ResetLibrary
