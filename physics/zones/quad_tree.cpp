@@ -1,5 +1,8 @@
 #include "physics/zones/quad_tree.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "physics/core/physics.h"
 #include "physics/zones/geometry.h"
 #include "platform/record_reader.h"
@@ -52,36 +55,65 @@ bool Retained(const float* xy, size_t n, int32_t style, float x, float y, float 
     }
 }
 
-QuadTreePtr Build(const float* xy, size_t n, int32_t style, float x, float y, float sizeX, float sizeY,
-                  int32_t level) {
-    if (!Retained(xy, n, style, x, y, sizeX, sizeY)) return nullptr;
+QuadTreePtr NewNode(float x, float y, float sizeX, float sizeY) {
     auto node = std::make_shared<TQuadTree>();
     node->posX = x;
     node->posY = y;
     node->sizeX = sizeX;
     node->sizeY = sizeY;
-    if (level > 1) {
-        const float w = sizeX / 2, h = sizeY / 2;
-        const QuadTreePtr quarters[4] = {Build(xy, n, style, x, y, w, h, level - 1),
-                                         Build(xy, n, style, x + w, y, w, h, level - 1),
-                                         Build(xy, n, style, x, y + h, w, h, level - 1),
-                                         Build(xy, n, style, x + w, y + h, w, h, level - 1)};
-        size_t count = 0;
-        bool allLeaves = true;
-        for (const auto& q : quarters) {
-            if (!q) continue;
-            ++count;
-            if (!q->childList.empty()) allLeaves = false;
-        }
-        // A cell occupied in all four quarters down to the bottom answers every query with a
-        // hit anyway: it stays a single leaf, which keeps solid areas cheap.
-        if (!(count == 4 && allLeaves)) {
-            node->childList.reserve(count);
-            for (const auto& q : quarters)
-                if (q) node->childList.push_back(q);
-        }
-    }
     return node;
+}
+
+// Builds depth by depth rather than depth-first, so that the budgets can stop it at a whole
+// depth: the tree is then exactly the one a smaller level gives. The retained cells, their order
+// and the collapse of full cells are those of building each cell's quarters in turn.
+QuadTreePtr Build(const float* xy, size_t n, int32_t style, float x, float y, float sizeX, float sizeY,
+                  int32_t level) {
+    if (!Retained(xy, n, style, x, y, sizeX, sizeY)) return nullptr;
+    QuadTreePtr root = NewNode(x, y, sizeX, sizeY);
+    const int32_t depth = std::min(level, TQuadTree::kMaxBuildLevel);
+    const uint64_t testsPerCell = n + 1;
+    uint64_t testsLeft = TQuadTree::kMaxBuildTests;
+    // Every node, depth after depth; [depthStart, end) is the deepest depth built so far.
+    std::vector<TQuadTree*> nodes{root.get()};
+    size_t depthStart = 0;
+    for (int32_t d = 1; d < depth && depthStart < nodes.size(); ++d) {
+        const uint64_t cells = 4 * static_cast<uint64_t>(nodes.size() - depthStart);
+        if (nodes.size() + cells > TQuadTree::kMaxBuildNodes || cells * testsPerCell > testsLeft) break;
+        testsLeft -= cells * testsPerCell;
+        const size_t depthEnd = nodes.size();
+        for (size_t k = depthStart; k < depthEnd; ++k) {
+            TQuadTree& parent = *nodes[k];
+            const float w = parent.sizeX / 2, h = parent.sizeY / 2;
+            const float corners[4][2] = {
+                {parent.posX, parent.posY}, {parent.posX + w, parent.posY},
+                {parent.posX, parent.posY + h}, {parent.posX + w, parent.posY + h}};
+            bool kept[4];
+            size_t count = 0;
+            for (int q = 0; q < 4; ++q) {
+                kept[q] = Retained(xy, n, style, corners[q][0], corners[q][1], w, h);
+                count += kept[q];
+            }
+            parent.childList.reserve(count);
+            for (int q = 0; q < 4; ++q) {
+                if (!kept[q]) continue;
+                parent.childList.push_back(NewNode(corners[q][0], corners[q][1], w, h));
+                nodes.push_back(parent.childList.back().get());
+            }
+        }
+        depthStart = depthEnd;
+    }
+    // Children come after their parents, so going backwards settles every child first. A cell
+    // occupied in all four quarters down to the bottom answers every query with a hit anyway: it
+    // becomes a single leaf, which keeps solid areas cheap.
+    for (size_t k = nodes.size(); k-- > 0;) {
+        std::vector<QuadTreePtr>& children = nodes[k]->childList;
+        const bool full = children.size() == 4 &&
+                          std::all_of(children.begin(), children.end(),
+                                      [](const QuadTreePtr& c) { return c->childList.empty(); });
+        if (full) children.clear();
+    }
+    return root;
 }
 
 // Reads the four floats and the child count of one node record.

@@ -19,6 +19,15 @@ class TQuadTree : public TObject {
     /// level, and levels anywhere near this are far too costly to build, so a deeper record is
     /// damaged.
     static constexpr int32_t kMaxReadDepth = 256;
+    /// Deepest level Create builds to, whatever level it is asked for. At 16 the deepest cells of
+    /// a zone a thousand units wide are three hundredths of a unit, far below any mass, so
+    /// further levels would filter nothing and only cost time and memory.
+    static constexpr int32_t kMaxBuildLevel = 16;
+    /// Most nodes Create makes: a depth that would take the tree past this is not built.
+    static constexpr uint64_t kMaxBuildNodes = uint64_t{1} << 16;
+    /// Most cell tests Create makes, each a test of one cell against every vertex and edge (the
+    /// cells examined times the vertices plus one): a depth that would exceed this is not built.
+    static constexpr uint64_t kMaxBuildTests = uint64_t{1} << 24;
 
     float posX = 0, posY = 0;    ///< top-left corner of the cell, relative to the zone's position
     float sizeX = 0, sizeY = 0;  ///< width and height of the cell
@@ -27,7 +36,9 @@ class TQuadTree : public TObject {
     /// The node for the cell (x, y, sizeX, sizeY) with its subtree, or none when the cell holds
     /// nothing of the zone. `area` holds vertex pairs x0, y0, x1, y1, ... (a trailing odd value
     /// is ignored); `style` is a zone style (LINE 0, LOOP 1, FILL 2, HOLE 3; others give none).
-    /// Level 1 or less makes a single cell; each further level allows one more subdivision.
+    /// Level 1 or less makes a single cell; each further level allows one more subdivision, up to
+    /// kMaxBuildLevel, and as deep as the whole depth keeps within kMaxBuildNodes and
+    /// kMaxBuildTests (a shallower tree only filters less: its leaves cover those of a deeper one).
     static std::shared_ptr<TQuadTree> Create(const std::vector<float>& area, int32_t style, float x, float y,
                                              float sizeX, float sizeY, int32_t level);
     /// Whether the square (boxX, boxY, side boxSize), in world units, overlaps a leaf of the tree

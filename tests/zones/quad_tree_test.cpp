@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +93,99 @@ TEST(QuadTree, StylesOutsideTheFourMakeNoTree) {
     const std::vector<float> square = {0, 0, 100, 0, 100, 100, 0, 100};
     EXPECT_FALSE(TQuadTree::Create(square, 4, -1, -1, 102, 102, 3));
     EXPECT_FALSE(TQuadTree::Create(square, -1, -1, -1, 102, 102, 1));
+}
+
+// The tree as documented: each retained cell's quarters built in turn, a full cell of leaves
+// collapsed. Whether a cell is retained is asked of Create at level 1 (a single cell or none).
+QuadTreePtr ReferenceTree(const std::vector<float>& area, int32_t style, float x, float y, float w, float h,
+                          int32_t level) {
+    QuadTreePtr node = TQuadTree::Create(area, style, x, y, w, h, 1);
+    if (!node || level <= 1) return node;
+    const QuadTreePtr quarters[4] = {ReferenceTree(area, style, x, y, w / 2, h / 2, level - 1),
+                                     ReferenceTree(area, style, x + w / 2, y, w / 2, h / 2, level - 1),
+                                     ReferenceTree(area, style, x, y + h / 2, w / 2, h / 2, level - 1),
+                                     ReferenceTree(area, style, x + w / 2, y + h / 2, w / 2, h / 2, level - 1)};
+    bool allLeaves = true;
+    for (const auto& q : quarters) allLeaves = allLeaves && q && q->childList.empty();
+    if (!allLeaves)
+        for (const auto& q : quarters)
+            if (q) node->childList.push_back(q);
+    return node;
+}
+
+struct Shape {
+    const char* what;
+    int32_t style;
+    std::vector<float> area;
+};
+
+// A zigzag of n vertices across a box `size` wide, and a circle of n vertices of that diameter.
+std::vector<float> Zigzag(int n, float size) {
+    std::vector<float> xy;
+    for (int i = 0; i < n; ++i) {
+        xy.push_back(size * static_cast<float>(i) / static_cast<float>(n - 1));
+        xy.push_back(i % 2 ? size : 0);
+    }
+    return xy;
+}
+std::vector<float> Circle(int n, float size) {
+    std::vector<float> xy;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        xy.push_back(static_cast<float>(size / 2 * (1 + std::cos(a))));
+        xy.push_back(static_cast<float>(size / 2 * (1 + std::sin(a))));
+    }
+    return xy;
+}
+
+std::vector<Shape> Shapes() {
+    return {{"line", kLine, {0, 0, 1000, 3}},
+            {"point", kLine, {5, 5, 5, 5}},
+            {"zigzag", kLine, Zigzag(2000, 1000)},
+            {"loop", 1, Circle(64, 1000)},
+            {"fill", kFill, Circle(64, 1000)},
+            {"filled square", kFill, {0, 0, 1000, 0, 1000, 1000, 0, 1000}},
+            {"hole", kHole, Circle(32, 1000)}};
+}
+
+// Nodes of the tree and its depth (the root alone is depth 1).
+void Measure(const TQuadTree& node, int32_t depth, uint64_t& nodes, int32_t& deepest) {
+    ++nodes;
+    deepest = std::max(deepest, depth);
+    for (const auto& child : node.childList) Measure(*child, depth + 1, nodes, deepest);
+}
+
+TEST(QuadTree, BuildsAsEachCellsQuartersInTurn) {
+    for (const Shape& shape : Shapes()) {
+        if (shape.area.size() > 200) continue;  // the reference is slow on large shapes
+        for (int32_t level = 1; level <= 8; ++level) {
+            auto built = TQuadTree::Create(shape.area, shape.style, -1, -1, 1002, 1002, level);
+            auto reference = ReferenceTree(shape.area, shape.style, -1, -1, 1002, 1002, level);
+            ASSERT_EQ(!built, !reference) << shape.what << " level " << level;
+            if (built) {
+                EXPECT_EQ(Bytes(*built), Bytes(*reference)) << shape.what << " level " << level;
+            }
+        }
+    }
+}
+
+TEST(QuadTree, LevelsFarAboveTheCapBuildABoundedTree) {
+    for (const Shape& shape : Shapes()) {
+        const auto atCap = TQuadTree::Create(shape.area, shape.style, -1, -1, 1002, 1002, TQuadTree::kMaxBuildLevel);
+        ASSERT_TRUE(atCap) << shape.what;
+        uint64_t nodes = 0;
+        int32_t depth = 0;
+        Measure(*atCap, 1, nodes, depth);
+        EXPECT_LE(nodes, TQuadTree::kMaxBuildNodes) << shape.what;
+        // A build the budgets stopped early is the tree of the level it reached.
+        EXPECT_EQ(Bytes(*atCap), Bytes(*TQuadTree::Create(shape.area, shape.style, -1, -1, 1002, 1002, depth)))
+            << shape.what;
+        for (int32_t level : {TQuadTree::kMaxBuildLevel + 1, 24, 40, 1000, INT32_MAX}) {
+            auto tree = TQuadTree::Create(shape.area, shape.style, -1, -1, 1002, 1002, level);
+            ASSERT_TRUE(tree) << shape.what;
+            EXPECT_EQ(Bytes(*tree), Bytes(*atCap)) << shape.what << " level " << level;
+        }
+    }
 }
 
 TEST(QuadTree, WriteThenReadGivesTheSameCellsAndOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,25 @@ TEST_F(ZoneFiles, RoundTripThroughAFileKeepsEverything) {
     ASSERT_TRUE(loaded->quadTree);
     EXPECT_EQ(TreeBytes(*loaded->quadTree), TreeBytes(*zone->quadTree));
     EXPECT_FALSE(loaded->image);
+}
+
+TEST_F(ZoneFiles, LevelsAboveTheBuildCapAreStoredAsAsked) {
+    // The tree is built no deeper than the cap, but the level asked for is what the zone reports
+    // and what its file keeps, and an edit after loading builds at it again.
+    for (int32_t level : {TQuadTree::kMaxBuildLevel + 1, 40, INT32_MAX}) {
+        auto zone = TZone::Create({0, 0, 300, 40, 600, 0}, TZone::LINE, 0.5f, 2, level);
+        EXPECT_EQ(zone->GetQTLevel(), level);
+        const std::string path = (dir / "deep.kzn").string();
+        zone->Save(path, 0, 1);
+        auto loaded = TZone::Load(path);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetQTLevel(), level);
+        EXPECT_EQ(TreeBytes(*loaded->quadTree), TreeBytes(*zone->quadTree));
+        loaded->VertAddLast(900, 40);
+        EXPECT_EQ(loaded->GetQTLevel(), level);
+        loaded->Free();
+        zone->Free();
+    }
 }
 
 TEST_F(ZoneFiles, GroupsZeroAndPositiveSurviveFreshGroupsComeBackFresh) {
@@ -317,9 +337,10 @@ TEST_F(ZoneFiles, TheCheckedSaveSaysWhetherTheFileWasWrittenAndWhyNot) {
     EXPECT_TRUE(TZone::Load((dir / "ok.kzn").string()));
     EXPECT_TRUE(fs::exists(dir / "ok_img.png"));
 
+    // The name with its extension is a folder: refused before anything is written.
     fs::create_directories(dir / "taken.kzn");
     const TSaveResult blocked = SaveZoneFile(*zone, (dir / "taken").string(), 0, 1);
-    EXPECT_EQ(blocked.step, SaveStep::Commit);
+    EXPECT_EQ(blocked.step, SaveStep::Name);
     EXPECT_EQ(blocked.error, EISDIR);
 
     EXPECT_EQ(SaveZoneFile(*zone, "", 0, 1).step, SaveStep::Name);
