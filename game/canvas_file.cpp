@@ -78,7 +78,7 @@ std::string DescribeCanvasFault(const CanvasStatus& status) {
         case CanvasFault::TrailingBytes:
             return "the file holds more than the " + count + " lines it announces";
         case CanvasFault::CannotWrite:
-            return status.sysError ? std::strerror(status.sysError) : "the file could not be written";
+            return kinemo::DescribeSaveFailure(status.save);
     }
     return "unknown problem";
 }
@@ -149,7 +149,7 @@ CanvasStatus SaveCanvasFile(const std::string& path, const std::vector<kinemo::Z
     CanvasStatus status;
     if (!result) {
         status.fault = CanvasFault::CannotWrite;
-        status.sysError = result.error;
+        status.save = result;
     }
     return status;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "physics/zones/zone.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 
 namespace rundel {
@@ -27,7 +28,7 @@ enum class CanvasFault {
     MissingLines,   ///< the file ends before the count of lines is reached
     DamagedLine,    ///< a zone record could not be loaded
     TrailingBytes,  ///< bytes follow the last line the count announces
-    CannotWrite,    ///< the file could not be created or written (sysError tells why)
+    CannotWrite,    ///< the file could not be created or written (save tells why)
 };
 
 /// The outcome of reading or writing a canvas file.
@@ -35,7 +36,8 @@ struct CanvasStatus {
     CanvasFault fault = CanvasFault::None;
     int32_t count = 0;      ///< the count of lines the file announces (reading)
     int32_t linesRead = 0;  ///< lines read completely before the fault (reading)
-    int sysError = 0;       ///< errno of a failed system call, 0 when there was none
+    int sysError = 0;       ///< errno of a failed system call, 0 when there was none (reading)
+    kinemo::TSaveResult save;  ///< the step of writing that failed and why (CannotWrite)
 
     /// True when nothing went wrong.
     explicit operator bool() const { return fault == CanvasFault::None; }

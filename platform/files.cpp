@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <vector>
 
+#include "platform/file_stream.h"
 #include "platform/safe_file.h"
 #include "platform/stream.h"
 
@@ -18,8 +21,19 @@ int FileType(const std::string& path) {
 }
 
 int CopyFile(const std::string& src, const std::string& dst) {
-    StreamPtr in = ReadStream(src);
-    if (!in) return 0;
+    // Only a regular file is copied. Opening without blocking keeps a pipe put in its place from
+    // stalling the copy; for a regular file the flag changes nothing.
+    const int fd = src.empty() ? -1 : ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return 0;
+    }
+    StreamPtr in = std::make_shared<TFileStream>(fd, TFileStream::READ);
     // The copy replaces dst only once it is complete, so a failed backup never destroys an
     // older one.
     TSafeFileWriter out(dst);

@@ -10,7 +10,8 @@ enum FileKind { FILE_NONE = 0, FILE_REGULAR = 1, FILE_DIRECTORY = 2 };
 
 /// What a path names: FILE_NONE, FILE_REGULAR or FILE_DIRECTORY.
 int FileType(const std::string& path);
-/// Copies src over dst; 1 on success.
+/// Copies the regular file src over dst (replacing dst only once the copy is complete); 1 on
+/// success, 0 with errno set otherwise.
 int CopyFile(const std::string& src, const std::string& dst);
 /// Deletes a file; 1 on success.
 int DeleteFile(const std::string& path);

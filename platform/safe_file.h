@@ -10,12 +10,13 @@ namespace kinemo {
 
 /// The step of saving a file that failed.
 enum class SaveStep {
-    None,    ///< nothing failed: the file was written
-    Name,    ///< the name is empty or names a folder
-    Backup,  ///< the existing file could not be copied to its ".bak"
-    Create,  ///< the temporary file could not be created
-    Write,   ///< the bytes could not be written, flushed or synced
-    Commit,  ///< the temporary file could not be renamed over the target
+    None,      ///< nothing failed: the file was written
+    Name,      ///< the name is empty, names a folder, or is a link that leads nowhere or in a circle
+    NotAFile,  ///< the name leads to a pipe, a socket or a device
+    Backup,    ///< the existing file could not be copied to its ".bak"
+    Create,    ///< the temporary file could not be created
+    Write,     ///< the bytes could not be written, flushed or synced
+    Commit,    ///< the temporary file could not be renamed over the target
 };
 
 class TSafeFileWriter {

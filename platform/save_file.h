@@ -2,7 +2,10 @@
 // Saving a file by name, the one way every named file of the project is written: the old file is
 // backed up first (or nothing is written), an extension is added to a name without one, the bytes
 // go through a TSafeFileWriter, and a file that the name as given pointed at is deleted only once
-// the new file under its final name is in place.
+// the new file under its final name is in place. A name that is a symbolic link writes the file
+// the link names, beside which the temporary file and the backup go; a name that leads to
+// anything but a regular file (a folder, a pipe, a socket, a device, a dangling or circular link)
+// is refused before anything is touched.
 
 #include <functional>
 #include <memory>
@@ -55,6 +58,9 @@ class TSaveTarget {
     std::vector<std::unique_ptr<TSafeFileWriter>> beside;
     TSaveResult failure;
 };
+
+/// Plain words for why a save failed, for a message to the user.
+std::string DescribeSaveFailure(const TSaveResult& result);
 
 /// Writes the file `name` names through `write`, which fills the target's stream and returns false
 /// when it could not. Nothing on disk changes when a step before the commit fails; files written

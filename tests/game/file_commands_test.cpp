@@ -1,5 +1,6 @@
 // New, Open, Save and Save As through the real window, with the requesters answered by a script.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,6 +143,48 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
     EXPECT_EQ(script->notes[0], "Could not save \"" + path + "\": " + std::strerror(EFBIG) + ".");
     EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
     EXPECT_EQ(linesChanged, 1);
+}
+
+TEST_F(FileCommands, SaveAsWritesThroughALinkAndRefusesAPipeWithItsReason) {
+    Draw({0, 30, 100, 60});
+    ASSERT_TRUE(WriteFileBytes(dir.File("kept.rdc"), "the old canvas"));
+    fs::create_symlink("kept.rdc", dir.File("link.rdc"));
+    script->saveAnswer = dir.File("link.rdc");
+    ToolbarCommand(ITEM_SAVE_AS);
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.rdc")));
+    EXPECT_EQ(ReadFileBytes(dir.File("kept.rdc")), CanvasBytes(lines));
+    EXPECT_TRUE(script->notes.empty());
+
+    // A pipe is no file: the save fails at once, says so, and leaves everything as it was.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.rdc").c_str(), 0600), 0);
+    Draw({5, 35, 105, 65});
+    script->saveAnswer = dir.File("pipe.rdc");
+    ToolbarCommand(ITEM_SAVE_AS);
+    EXPECT_TRUE(fs::is_fifo(dir.File("pipe.rdc")));
+    ASSERT_EQ(script->notes.size(), 1u);
+    EXPECT_EQ(script->notes[0], "Could not save \"" + dir.File("pipe.rdc") +
+                                    "\": the name leads to a pipe, a socket or a device, not a file.");
+    EXPECT_EQ(Title(), "Rundel by Orvik - link");
+    EXPECT_EQ(linesChanged, 1);
+}
+
+TEST_F(FileCommands, ACanvasAskingForADeepQuadtreeOpensAndUndoesQuickly) {
+    // A line whose record asks for level 40: every vertex taken back rebuilds its tree at the
+    // level it stores, which must stay within the cap instead of exhausting the machine.
+    std::vector<float> points;
+    for (int i = 0; i < 40; ++i) points.insert(points.end(), {i * 25.0f, 30.0f + (i % 3) * 7});
+    Draw(points);
+    lines[0]->CalcQuadTree(40);
+    script->saveAnswer = dir.File("deep.rdc");
+    ToolbarCommand(ITEM_SAVE_AS);
+    ToolbarCommand(ITEM_NEW);
+    script->openAnswer = dir.File("deep.rdc");
+    ToolbarCommand(ITEM_OPEN);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetQTLevel(), 40);
+    for (int undo = 0; undo < 60 && !lines.empty(); ++undo) ToolbarCommand(ITEM_UNDO);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(script->notes.empty());
 }
 
 TEST_F(FileCommands, SaveWritesIntoLevelsAndMakesTheFolder) {
