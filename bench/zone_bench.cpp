@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "physics/kinemo.h"
@@ -98,7 +99,20 @@ void BM_QuadTreeBuildFill(benchmark::State& state) {
     }
     state.counters["nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_QuadTreeBuildFill)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+// Levels past the point where the budgets stop the build cost what that point costs.
+BENCHMARK(BM_QuadTreeBuildFill)->DenseRange(1, 6)->Arg(10)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond);
+
+// The worst a level can ask of a plain line: a segment a thousand units long at any level past
+// the cap of 16 is built as deep as the node budget allows.
+void BM_QuadTreeBuildLongLine(benchmark::State& state) {
+    const std::vector<float> line = {0, 0, 1000, 3};
+    const int32_t level = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        auto tree = TQuadTree::Create(line, TZone::LINE, -1, -1, 1002, 5, level);
+        benchmark::DoNotOptimize(tree.get());
+    }
+}
+BENCHMARK(BM_QuadTreeBuildLongLine)->Arg(8)->Arg(16)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kinemo

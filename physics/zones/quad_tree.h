@@ -27,7 +27,7 @@ class TQuadTree : public TObject {
     static constexpr uint64_t kMaxBuildNodes = uint64_t{1} << 16;
     /// Most cell tests Create makes, each a test of one cell against every vertex and edge (the
     /// cells examined times the vertices plus one): a depth that would exceed this is not built.
-    static constexpr uint64_t kMaxBuildTests = uint64_t{1} << 24;
+    static constexpr uint64_t kMaxBuildTests = uint64_t{1} << 22;
 
     float posX = 0, posY = 0;    ///< top-left corner of the cell, relative to the zone's position
     float sizeX = 0, sizeY = 0;  ///< width and height of the cell

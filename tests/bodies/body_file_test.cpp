@@ -397,9 +397,10 @@ TEST_F(BodyFileTest, TheCheckedSaveSaysWhetherTheFileWasWrittenAndWhyNot) {
     ASSERT_TRUE(TAdvBody::Load(dir.File("ok.kmb"), 0));
     EXPECT_TRUE(std::filesystem::exists(dir.File("ok_img0.png")));
 
+    // The name with its extension is a folder: refused before anything is written.
     std::filesystem::create_directory(dir.File("taken.kmb"));
     const TSaveResult blocked = SaveBodyFile(*body, dir.File("taken"), 0, 1);
-    EXPECT_EQ(blocked.step, SaveStep::Commit);
+    EXPECT_EQ(blocked.step, SaveStep::Name);
     EXPECT_EQ(blocked.error, EISDIR);
 
     const TSaveResult nested = SaveBodyFile(*body, dir.File("ok.kmb/inside"), 0, 1);
