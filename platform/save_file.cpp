@@ -118,8 +118,9 @@ TSaveResult SaveNamedFile(const std::string& name, const TSaveRules& rules,
     for (auto& writer : target.beside)
         if (!writer->Commit() && result) result = {writer->FailedStep(), writer->Error()};
     // The file the name pointed at gives way only once the new one is complete, and only when the
-    // added extension made them two different files (a link given as the name is what goes).
-    if (old.exists && given != final) DeleteFile(given);
+    // added extension made them two different files (a link given as the name is what goes; a
+    // name that leads to the file just written stays).
+    if (old.exists && given != final && old.path != written.path) DeleteFile(given);
     return result;
 }
 

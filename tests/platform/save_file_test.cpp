@@ -137,6 +137,8 @@ struct TargetCase {
 void LaySpecial(const TempDir& dir) {
     ASSERT_TRUE(fs::create_directory(dir.File("real")));
     ASSERT_TRUE(WriteFileBytes(dir.File("real/target.kmb"), "old"));
+    ASSERT_TRUE(WriteFileBytes(dir.File("real/target"), "old"));
+    fs::create_symlink("target", dir.File("real/target.kzn"));
     fs::create_symlink("real/target.kmb", dir.File("link.kmb"));
     fs::create_symlink("real/target.kmb", dir.File("plain"));
     fs::create_symlink("real/missing.kmb", dir.File("dangling.kmb"));
@@ -186,6 +188,8 @@ Listing ListAll(const TempDir& dir) {
 Listing SpecialsAnd(const Listing& changes) {
     Listing files{{"real", "/"},
                   {"real/target.kmb", "old"},
+                  {"real/target", "old"},
+                  {"real/target.kzn", "@target"},
                   {"link.kmb", "@real/target.kmb"},
                   {"plain", "@real/target.kmb"},
                   {"dangling.kmb", "@real/missing.kmb"},
@@ -236,6 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                    SaveStep::None,
                    0,
                    {{"plain", ""}, {"plain.kmb", "new"}, {"real/target.kmb.bak", "old"}}},
+        // The extended name is a link back to the file the name as given is: that file is
+        // written, and nothing is deleted after.
+        TargetCase{"ExtendedNameLinksToTheGivenFile",
+                   "real/target",
+                   {true, ".kzn"},
+                   SaveStep::None,
+                   0,
+                   {{"real/target", "new"}, {"real/target.bak", "old"}, {"real/target.kzn", "@target"}}},
         TargetCase{"DanglingLink", "dangling.kmb", kBodyRules, SaveStep::Name, ENOENT, {}},
         TargetCase{"LinkLoop", "loop1.kmb", kBodyRules, SaveStep::Name, ELOOP, {}},
         TargetCase{"LinkToAFolder", "folderlink", {false, ""}, SaveStep::Name, EISDIR, {}},
