@@ -118,15 +118,14 @@ CanvasStatus ParseCanvas(std::vector<uint8_t> bytes, std::vector<kinemo::ZonePtr
             status.fault = CanvasFault::DamagedLine;
             break;
         }
+        // Loading activates a zone; the caller activates the lines in file order when it takes
+        // them, after the old ones have given up their slots.
+        zone->Free();
         loaded.push_back(std::move(zone));
         ++status.linesRead;
     }
     if (status && !stream->Eof()) status.fault = CanvasFault::TrailingBytes;
-    if (!status) {
-        // Loading activated every zone; none of a rejected file may stay in the world.
-        for (const kinemo::ZonePtr& zone : loaded) zone->Free();
-        loaded.clear();
-    }
+    if (!status) loaded.clear();
     return status;
 }
 

@@ -3,8 +3,8 @@
 // then N zone records one after the other, each as TZone::Save writes it into an open stream
 // (image embedded). Nothing follows the last record.
 //
-// Reading never touches the game's state: a canvas is read whole into a new list, and on any
-// fault every zone loaded so far is freed again. Writing goes through a temporary file that
+// Reading never touches the game's state: a canvas is read whole into a new list of inactive
+// zones, and on any fault the list is dropped. Writing goes through a temporary file that
 // replaces the target only once every byte is on disk.
 
 #include <cstdint>
@@ -49,8 +49,9 @@ constexpr int64_t kMaxCanvasBytes = int64_t{256} << 20;
 /// The problem in plain words for a message box, e.g. "line 3 of 7 is damaged".
 std::string DescribeCanvasFault(const CanvasStatus& status);
 
-/// Reads the canvas file at path into `loaded` (replaced), every zone active. On a fault
-/// `loaded` ends up empty and no zone of the file stays in zoneRegistry.
+/// Reads the canvas file at path into `loaded` (replaced), every zone inactive: the caller
+/// activates them in file order, so that their zone slots follow the list. On a fault `loaded`
+/// ends up empty. No zone of the file is left in zoneRegistry either way.
 CanvasStatus ReadCanvas(const std::string& path, std::vector<kinemo::ZonePtr>& loaded);
 
 /// As ReadCanvas, from the bytes of a canvas file.

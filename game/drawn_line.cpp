@@ -21,6 +21,12 @@ kinemo::ZonePtr CreateDrawnLine(std::vector<float> points, int32_t red, int32_t 
     kinemo::ZonePtr line =
         kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, kLineFriction, kLineGroup, kLineTreeLevel);
     if (!line) return line;
+    // A zone made from coordinates keeps them as they are, while one read from a file (and every
+    // vertex added or moved later) gets them through the zone's transform, which can differ in
+    // the last bit. The line takes the transformed ones from the start, so that the canvas plays
+    // the same once saved and opened again.
+    line->UpdateArea();
+    line->CalcQuadTree(kLineTreeLevel);
     line->SetColor(red, green, blue);
     line->SetAlpha(kLineAlpha);
     line->SetBlend(kinemo::gfx::BLEND_ALPHA);

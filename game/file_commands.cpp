@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "game/ask.h"
 #include "game/canvas_file.h"
+#include "game/canvas_folder.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_editing.h"
@@ -22,13 +24,33 @@ constexpr const char* kCanvasExt = ".rdc";
 // The canvas takes the name of the file it was saved to or opened from.
 void NameAfter(const std::string& path) {
     fileName = kinemo::StripExt(kinemo::StripDir(path));
+    canvasPath = kinemo::AbsolutePath(path);
     SetTitle();
+}
+
+// Whether anything at all is at the path, a dangling link included.
+bool Taken(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the two paths name one file (through links too).
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// An existing file that this canvas did not come from is replaced only when the user says so.
+bool MayReplace(const std::string& path) {
+    if (!Taken(path) || SameFile(path, canvasPath)) return true;
+    return Ask().AskReplace(kinemo::StripDir(path)) != 0;
 }
 
 int WriteTo(const std::string& path) {
     const CanvasStatus status = SaveCanvasFile(path, lines);
     if (!status) {
-        host->Requesters().Notify("Could not save \"" + path + "\": " + DescribeCanvasFault(status) + ".");
+        Ask().Notify("Could not save \"" + path + "\": " + DescribeCanvasFault(status) + ".");
         return 0;
     }
     NameAfter(path);
@@ -36,14 +58,30 @@ int WriteTo(const std::string& path) {
     return 1;
 }
 
+// The next "Untitled_" name whose file the canvas folder does not hold yet.
+std::string NextUntitledName() {
+    std::string name;
+    do {
+        name = "Untitled_" + std::to_string(untitledCount);
+        untitledCount = untitledCount + 1;
+    } while (Taken(CanvasFolder() + name + kCanvasExt) && untitledCount < kMaxUntitledNumber);
+    return name;
+}
+
 }  // namespace
 
-std::string LevelsFolder() {
-    return kinemo::AppDir() + "/levels/";
+std::string CanvasFolder() {
+    return canvasFolder.empty() ? kinemo::AppDir() + "/levels/" : canvasFolder;
 }
 
 void SetTitle() {
     host->SetWindowText(window, appTitle + fileName);
+}
+
+void NameUntitled() {
+    fileName = NextUntitledName();
+    canvasPath.clear();
+    SetTitle();
 }
 
 void ClearCanvas() {
@@ -58,7 +96,7 @@ void ClearCanvas() {
 
 int ConfirmDiscardChanges() {
     if (linesChanged != 1) return 1;
-    switch (host->Requesters().AskSaveChanges(fileName)) {
+    switch (Ask().AskSaveChanges(fileName)) {
         case ANSWER_SAVE:
             return SaveCanvas();
         case ANSWER_DISCARD:
@@ -73,45 +111,61 @@ void NewCanvas() {
     ClearCanvas();
     EnterEditingMode();
     RenderScene();
-    fileName = "Untitled_" + std::to_string(untitledCount);
-    untitledCount = untitledCount + 1;
-    SetTitle();
+    NameUntitled();
     linesChanged = 0;
 }
 
 void OpenCanvas() {
     if (!ConfirmDiscardChanges()) return;
-    const std::string path =
-        host->Requesters().RequestOpenFile("Select canvas to open", kCanvasFilter, LevelsFolder());
+    const std::string path = Ask().RequestOpenFile("Select canvas to open", kCanvasFilter, CanvasFolder());
     // Cancelled, or nothing there to open.
     if (kinemo::FileType(path) != kinemo::FILE_REGULAR) return;
+    OpenCanvasFile(path);
+}
 
+int OpenCanvasFile(const std::string& path) {
     std::vector<kinemo::ZonePtr> loaded;
     const CanvasStatus status = ReadCanvas(path, loaded);
     if (!status) {
-        host->Requesters().Notify("Could not open \"" + path + "\": " + DescribeCanvasFault(status) + ".");
-        return;
+        Ask().Notify("Could not open \"" + path + "\": " + DescribeCanvasFault(status) + ".");
+        return 0;
     }
+    // The old lines go first, so that the new ones take the zone slots in file order: the step
+    // visits zones by slot, and the canvas must play as it does when opened anywhere else.
     ClearCanvas();
     lines = std::move(loaded);
+    for (const kinemo::ZonePtr& line : lines) line->Activate();
     EnterEditingMode();
     NameAfter(path);
     linesChanged = 0;
     RenderScene();
+    return 1;
 }
 
 int SaveCanvas() {
-    const std::string folder = LevelsFolder();
-    // A missing folder is made; if that fails, writing names the reason.
-    if (kinemo::FileType(folder) == kinemo::FILE_NONE) ::mkdir(folder.c_str(), 0777);
-    return WriteTo(folder + fileName + kCanvasExt);
+    const std::string folder = CanvasFolder();
+    const std::string path = folder + fileName + kCanvasExt;
+    const std::string madeFolder = MakeFolder(folder);
+    if (!madeFolder.empty()) {
+        Ask().Notify("Could not save \"" + path + "\": the folder \"" + folder + "\" could not be made: " +
+                     madeFolder + ".");
+        return 0;
+    }
+    // Another file of this name (yesterday's Untitled_1, a sample, the older canvas of the name
+    // of one opened elsewhere) is not replaced without a word; No lets the user choose a name.
+    if (!MayReplace(path)) return SaveCanvasAs();
+    return WriteTo(path);
 }
 
 int SaveCanvasAs() {
-    std::string path = host->Requesters().RequestSaveFile("Save canvas as?", kCanvasFilter,
-                                                          LevelsFolder() + fileName + kCanvasExt);
+    std::string path = Ask().RequestSaveFile("Save canvas as?", kCanvasFilter, CanvasFolder() + fileName + kCanvasExt);
     if (path.empty()) return 0;
-    if (kinemo::ExtractExt(path).empty()) path += kCanvasExt;
+    // The requester asked about the name as it was returned; a name that only now gets its
+    // extension may be another file's.
+    if (kinemo::ExtractExt(path).empty()) {
+        path += kCanvasExt;
+        if (!MayReplace(path)) return 0;
+    }
     return WriteTo(path);
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // The file commands of the toolbar: New, Open, Save and Save As, the window title that names the
-// canvas, and the question that keeps unsaved lines from being lost.
+// canvas, and the questions that keep unsaved lines and existing files from being lost.
 
+#include <cstdint>
 #include <string>
 
 namespace rundel {
 
-/// The folder canvas files are kept in: the program's folder followed by "/levels/".
-std::string LevelsFolder();
+/// The highest number an "Untitled_" name takes when every lower one has a file.
+constexpr int32_t kMaxUntitledNumber = 1000000;
+
+/// The folder canvas files are kept in, with a trailing "/": canvasFolder, chosen at start.
+std::string CanvasFolder();
 
 /// Window text = application title followed by fileName.
 void SetTitle();
+
+/// Names the canvas after the first "Untitled_<n>" whose file the canvas folder does not hold,
+/// n counting on through the run (so no name repeats); the canvas comes from no file.
+void NameUntitled();
 
 /// Frees every line (they leave the world) and forgets the line being drawn.
 void ClearCanvas();
@@ -20,20 +28,28 @@ void ClearCanvas();
 /// the save failed.
 int ConfirmDiscardChanges();
 
-/// A new empty canvas named Untitled_<n>, n counting on through the run, in editing mode.
+/// A new empty canvas named by NameUntitled, in editing mode.
 void NewCanvas();
 
-/// Asks for a canvas file and reads it whole; only a complete canvas replaces the lines (editing
-/// mode, the file's name in the title). Any problem is told in a message and changes nothing.
+/// Asks for a canvas file and opens it with OpenCanvasFile; a cancel or a path that is not a
+/// regular file changes nothing.
 void OpenCanvas();
 
-/// Writes the lines to LevelsFolder() + fileName + ".rdc", making the folder when it is missing.
-/// Returns 1 on success; on failure a message names the path and the reason, and the old file
-/// and the title stay. Save while playing lets the simulation run on.
+/// Reads the canvas file whole; only a complete canvas replaces the lines, which then take their
+/// zone slots in file order (editing mode, the file's name in the title). Any problem is told in
+/// a message and changes nothing. Returns 1 when the canvas was opened.
+int OpenCanvasFile(const std::string& path);
+
+/// Writes the lines to CanvasFolder() + fileName + ".rdc", making the folder when it is missing.
+/// When that file exists and is not the one this canvas was opened from or last written to,
+/// asks "Replace NAME.rdc?" first; No goes on as Save As. Returns 1 on success; on failure a
+/// message names the path and the reason, and the old file and the title stay. Save while
+/// playing lets the simulation run on.
 int SaveCanvas();
 
-/// Asks for a path (".rdc" is added when the name typed has no extension) and writes the lines
-/// there; the canvas takes the file's name. Returns 1 on success, 0 when cancelled or failed.
+/// Asks for a path and writes the lines there; the canvas takes the file's name. A name typed
+/// without extension gets ".rdc", and when that names an existing file the replace question
+/// comes first. Returns 1 on success, 0 when cancelled or failed.
 int SaveCanvasAs();
 
 }  // namespace rundel

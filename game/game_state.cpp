@@ -23,6 +23,8 @@ float panX = 0, panY = 0;
 float lastX = 0, lastY = 0;
 int32_t lineRed = 0, lineGreen = 0, lineBlue = 0;
 std::string fileName;
+std::string canvasFolder;
+std::string canvasPath;
 int32_t untitledCount = 0;
 int32_t linesChanged = 0;
 kinemo::ImagePtr paperLarge;
@@ -44,6 +46,8 @@ void ResetGameState() {
     panX = panY = lastX = lastY = 0;
     lineRed = lineGreen = lineBlue = 0;
     fileName.clear();
+    canvasFolder.clear();
+    canvasPath.clear();
     untitledCount = 0;
     linesChanged = 0;
     paperLarge.reset();

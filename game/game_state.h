@@ -42,7 +42,9 @@ extern float panX, panY;                      ///< world point grabbed when pann
 extern float lastX, lastY;                    ///< world position of the last fixed point of currentLine
 extern int32_t lineRed, lineGreen, lineBlue;  ///< colour given to new lines, 0..255
 
-extern std::string fileName;   ///< canvas name in the title, without folder or extension
+extern std::string fileName;      ///< canvas name in the title, without folder or extension
+extern std::string canvasFolder;  ///< where canvases are kept, with a trailing "/" (see canvas_folder.h)
+extern std::string canvasPath;    ///< the file the canvas was opened from or last written to; "" for none
 extern int32_t untitledCount;  ///< number used for the next "Untitled_" name
 extern int32_t linesChanged;   ///< 1 when the lines differ from the last save or open
 

@@ -13,7 +13,7 @@ namespace rundel {
 enum GuiEventKind : int32_t {
     EVENT_MOUSE_DOWN = 1,     ///< data: button (1 left, 2 right, 3 middle); x, y: pointer
     EVENT_MOUSE_UP = 2,       ///< data: button; x, y: pointer
-    EVENT_MOUSE_MOVE = 3,     ///< x, y: pointer
+    EVENT_MOUSE_MOVE = 3,     ///< data: buttons held (1 left, 2 right, 4 middle); x, y: pointer
     EVENT_MOUSE_ENTER = 4,    ///< the pointer entered the source
     EVENT_MOUSE_LEAVE = 5,    ///< the pointer left the source
     EVENT_GADGET_ACTION = 6,  ///< data: toolbar item index

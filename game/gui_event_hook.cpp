@@ -22,7 +22,7 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
             MouseUp(event->data);
             break;
         case EVENT_MOUSE_MOVE:
-            MouseMove(event->x, event->y);
+            MouseMove(event->x, event->y, event->data);
             break;
         case EVENT_MOUSE_ENTER:
             if (event->source == canvas) host->SetPointer(POINTER_CROSS);

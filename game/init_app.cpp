@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/canvas_folder.h"
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_event_hook.h"
@@ -35,11 +37,12 @@ void InitApp(TGuiHost& shell) {
     appTitle = "Rundel by Orvik - ";
     shell.SetAppTitle(appTitle);
 
+    // An installed game keeps canvases in the user's folder; the first name of a run is one
+    // that no canvas there has yet.
+    canvasFolder = ChooseCanvasFolder();
     untitledCount = 1;
-    fileName = "Untitled_" + std::to_string(untitledCount);
-    untitledCount = untitledCount + 1;
-
-    window = shell.CreateMainWindow(appTitle + fileName, 800, 600);
+    window = shell.CreateMainWindow(appTitle, 800, 600);
+    NameUntitled();
 
     // Item i of the strip is toolbar item i; the blank items 4 and 7 have no tip.
     const std::vector<std::string> tips = {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/ask.h"
 #include "game/drawn_line.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
@@ -48,7 +49,11 @@ void MouseDown(int32_t button, float x, float y) {
     }
 }
 
-void MouseMove(float x, float y) {
+void MouseMove(float x, float y, int32_t held) {
+    // A drag whose button is no longer held lost its release (to a dialog, or outside the
+    // window): it is over, and the move takes no part in it.
+    if (!(held & HELD_LEFT)) drawing = 0;
+    if (!(held & HELD_RIGHT)) panning = 0;
     const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
     if (drawing && currentLine) {
         // The line now differs from what Undo recorded, so nothing can be given back any more.
@@ -75,7 +80,15 @@ void MouseUp(int32_t button) {
     }
 }
 
+void EndDrags() {
+    drawing = 0;
+    panning = 0;
+}
+
 void Undo() {
+    // Undo during a stroke ends the stroke first, so that what remains of it cannot edit a line
+    // that Undo took away.
+    drawing = 0;
     if (lines.empty()) return;
     TakenBack taken{lines.back()};
     if (taken.line && taken.line->VertCount() >= 3) {
@@ -120,7 +133,7 @@ void ClearRedo() {
 
 void SelectColor() {
     // The requester leaves the colour alone when the user cancels.
-    if (host) host->Requesters().RequestColor(lineRed, lineGreen, lineBlue);
+    if (host) Ask().RequestColor(lineRed, lineGreen, lineBlue);
 }
 
 }  // namespace rundel

@@ -12,16 +12,23 @@ namespace rundel {
 /// history), the right button grabs the view. The remembered last point moves in any case.
 void MouseDown(int32_t button, float x, float y);
 
-/// The pointer moved to pixel (x, y): the end of the line being drawn follows it and a vertex is
-/// fixed once it is more than 10 world units from the last one; a grabbed view moves so that the
-/// grabbed world point stays under the pointer.
-void MouseMove(float x, float y);
+/// Buttons held during a move, as the bits of its event's data.
+enum HeldButtons : int32_t { HELD_LEFT = 1, HELD_RIGHT = 2, HELD_MIDDLE = 4 };
+
+/// The pointer moved to pixel (x, y) with the `held` buttons down: the end of the line being
+/// drawn follows it and a vertex is fixed once it is more than 10 world units from the last one;
+/// a grabbed view moves so that the grabbed world point stays under the pointer. A drawing or a
+/// panning whose button is not held any more ends instead, and the move does nothing for it.
+void MouseMove(float x, float y, int32_t held);
 
 /// A button came up: the left one ends drawing (and draws the frame), the right one panning.
 void MouseUp(int32_t button);
 
-/// Takes back the last vertex of the newest line, or the whole line once it has only two, and
-/// draws the frame. Does nothing on an empty canvas.
+/// Ends the drawing and the panning going on, as their buttons' release would.
+void EndDrags();
+
+/// Ends a stroke going on, then takes back the last vertex of the newest line, or the whole line
+/// once it has only two, and draws the frame. Does nothing more on an empty canvas.
 void Undo();
 
 /// Gives back what the latest Undo took, newest first, and draws the frame. Does nothing when

@@ -24,7 +24,9 @@ class TRequesters {
     /// cancelled.
     virtual std::string RequestOpenFile(const std::string& title, const std::string& filter,
                                         const std::string& initialPath) = 0;
-    /// Asks for a path to save to, as RequestOpenFile; the file need not exist.
+    /// Asks for a path to save to, as RequestOpenFile; the file need not exist. A name typed
+    /// without extension gets the filter's first one before the requester checks it, so that the
+    /// requester's own question about replacing a file is asked of the name really returned.
     virtual std::string RequestSaveFile(const std::string& title, const std::string& filter,
                                         const std::string& initialPath) = 0;
     /// Asks for a colour starting from red, green, blue (0..255 each). Returns 1 and stores the
@@ -35,6 +37,9 @@ class TRequesters {
     /// Asks "Save changes to NAME?" with Save, Discard and Cancel; closing the question is Cancel.
     /// Returns a SaveChangesAnswer.
     virtual int32_t AskSaveChanges(const std::string& name) = 0;
+    /// Asks "Replace FILE?" (a file name with its extension) with Yes and No; closing the question
+    /// is No. Returns 1 for Yes.
+    virtual int32_t AskReplace(const std::string& file) = 0;
 };
 
 }  // namespace rundel

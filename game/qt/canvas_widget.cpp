@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/gui_event.h"
+#include "game/line_editing.h"
 #include "platform/gl_context.h"
 
 namespace rundel::qt {
@@ -113,7 +114,10 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-    EmitMouse(EVENT_MOUSE_MOVE, 0, event->position());
+    const Qt::MouseButtons held = event->buttons();
+    const int32_t bits = (held & Qt::LeftButton ? HELD_LEFT : 0) | (held & Qt::RightButton ? HELD_RIGHT : 0) |
+                         (held & Qt::MiddleButton ? HELD_MIDDLE : 0);
+    EmitMouse(EVENT_MOUSE_MOVE, bits, event->position());
 }
 
 void CanvasWidget::enterEvent(QEnterEvent* event) {

@@ -22,6 +22,14 @@ QString QtFileFilter(const std::string& filter) {
     return groups.join(";;");
 }
 
+std::string FirstExtension(const std::string& filter) {
+    const size_t colon = filter.find(':');
+    if (colon == std::string::npos) return "";
+    const size_t end = filter.find_first_of(",;", colon + 1);
+    const std::string ext = filter.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+    return ext == "*" ? "" : ext;
+}
+
 QtRequesters::QtRequesters(std::function<QWidget*()> parent, std::function<std::string()> caption)
     : parent(std::move(parent)), caption(std::move(caption)) {}
 
@@ -34,9 +42,14 @@ std::string QtRequesters::RequestOpenFile(const std::string& title, const std::s
 
 std::string QtRequesters::RequestSaveFile(const std::string& title, const std::string& filter,
                                           const std::string& initialPath) {
-    return QFileDialog::getSaveFileName(parent(), QString::fromStdString(title),
-                                        QString::fromStdString(initialPath), QtFileFilter(filter))
-        .toStdString();
+    QFileDialog dialog(parent(), QString::fromStdString(title), QString::fromStdString(initialPath),
+                       QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the extension itself, before it asks whether to replace an existing file,
+    // so the question is asked of the name it returns.
+    dialog.setDefaultSuffix(QString::fromStdString(FirstExtension(filter)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+    return dialog.selectedFiles().first().toStdString();
 }
 
 int QtRequesters::RequestColor(int32_t& red, int32_t& green, int32_t& blue) {
@@ -51,6 +64,15 @@ int QtRequesters::RequestColor(int32_t& red, int32_t& green, int32_t& blue) {
 
 void QtRequesters::Notify(const std::string& text) {
     QMessageBox::information(parent(), QString::fromStdString(caption()), QString::fromStdString(text));
+}
+
+int32_t QtRequesters::AskReplace(const std::string& file) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption()),
+                    QString::fromStdString("Replace " + file + "?"), QMessageBox::Yes | QMessageBox::No, parent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? 1 : 0;
 }
 
 int32_t QtRequesters::AskSaveChanges(const std::string& name) {

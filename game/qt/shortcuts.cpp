@@ -42,6 +42,8 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
              CommandKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, QKeySequence::SaveAs));
     BindItem(item(ITEM_UNDO), CommandKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, QKeySequence::Undo));
     BindItem(item(ITEM_RETURN_TO_START), {QKeySequence(Qt::Key_Home)});
+    // A held key repeats; starting over or switching play at every repeat is never meant.
+    item(ITEM_RETURN_TO_START)->setAutoRepeat(false);
 
     // One key for two items: pausing while playing, playing otherwise. Triggering a disabled
     // item does nothing, so Space is dead while both are disabled.
@@ -50,6 +52,7 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     NameKeyInTip(item(ITEM_PAUSE), space);
     auto* playOrPause = new QAction(window);
     playOrPause->setShortcut(space);
+    playOrPause->setAutoRepeat(false);
     QObject::connect(
         playOrPause, &QAction::triggered, window,
         [play = item(ITEM_PLAY), pause = item(ITEM_PAUSE)] { (playing ? pause : play)->trigger(); });

@@ -10,7 +10,8 @@ namespace rundel::qt {
 
 /// Binds keys to the eleven toolbar items: New Ctrl+N, Open Ctrl+O, Save Ctrl+S, Save As
 /// Ctrl+Shift+S, Undo Ctrl+Z and Return to start Home trigger their item, so a disabled item
-/// ignores its key; Space pauses while playing and otherwise plays when Play is enabled;
+/// ignores its key; Space pauses while playing and otherwise plays when Play is enabled (neither
+/// it nor Home acts again while the key is held and repeats);
 /// Ctrl+Shift+Z and Ctrl+Y redo while Undo is enabled. Each item's tool tip names its key after
 /// the tip ("Undo (Ctrl+Z)"); the item's text stays the bare tip. The extra actions belong to
 /// `window`.

@@ -1,13 +1,14 @@
 // rundel-sim: plays a canvas without a window. The world, the sled, its collision hook, the
 // canvas reader and the step are the game's own, so a run here is the run the game would show.
 //
-//   rundel-sim CANVAS [--steps N] [--every K]
+//   rundel-sim CANVAS [--steps N] [--every K] [--exact]
 //
 // Steps N times (default 600) and, after every K-th step (default 1), prints one JSON line:
 //   {"step":S,"crashed":0|1,"masses":[[slot,x,y],...]}
-// with every mass slot of the live sled body in slot order. A coordinate that is not finite is
-// printed as null, which keeps the line valid JSON. crashed is 1 from the step in which the
-// rider's head struck a line and his links to the sled were cut.
+// with every mass slot of the live sled body in slot order. Coordinates have four decimals, or
+// with --exact the nine significant digits that give every float back bit for bit. A coordinate
+// that is not finite is printed as null, which keeps the line valid JSON. crashed is 1 from the
+// step in which the rider's head struck a line and his links to the sled were cut.
 //
 // Exit status 0 on success; 2 with one line on stderr (and nothing on stdout) for bad arguments
 // or a canvas that cannot be read.
@@ -31,7 +32,7 @@ namespace {
 constexpr int kBadInput = 2;
 
 int Usage(const char* message) {
-    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K]\n", message);
+    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K] [--exact]\n", message);
     return kBadInput;
 }
 
@@ -53,16 +54,18 @@ bool RiderAttached(kinemo::TAdvBody& body) {
     return false;
 }
 
-void PrintCoordinate(std::string& out, float value) {
+void PrintCoordinate(std::string& out, float value, bool exact) {
     char text[48];
-    if (std::isfinite(value))
-        std::snprintf(text, sizeof text, ",%.4f", static_cast<double>(value));
-    else
+    if (!std::isfinite(value))
         std::snprintf(text, sizeof text, ",null");
+    else if (exact)
+        std::snprintf(text, sizeof text, ",%.9g", static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, ",%.4f", static_cast<double>(value));
     out += text;
 }
 
-void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body) {
+void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body, bool exact) {
     out = "{\"step\":" + std::to_string(step) + ",\"crashed\":" + (crashed ? "1" : "0") + ",\"masses\":[";
     bool first = true;
     for (int32_t slot = 0; slot <= body.MassMaxIndex(); ++slot) {
@@ -70,8 +73,8 @@ void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body
         out += first ? "[" : ",[";
         first = false;
         out += std::to_string(slot);
-        PrintCoordinate(out, body.MassGetX(slot));
-        PrintCoordinate(out, body.MassGetY(slot));
+        PrintCoordinate(out, body.MassGetX(slot), exact);
+        PrintCoordinate(out, body.MassGetY(slot), exact);
         out += "]";
     }
     out += "]}\n";
@@ -91,9 +94,12 @@ void ReleaseGame() {
 int main(int argc, char** argv) {
     std::string path;
     int steps = 600, every = 1;
+    bool exact = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--steps" || arg == "--every") {
+        if (arg == "--exact") {
+            exact = true;
+        } else if (arg == "--steps" || arg == "--every") {
             if (!ParseCount(i + 1 < argc ? argv[i + 1] : nullptr, arg == "--steps" ? steps : every))
                 return Usage((arg + " needs a positive whole number").c_str());
             ++i;
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
         ReleaseGame();
         return kBadInput;
     }
+    // In file order, as the game's Open does: the step visits zones by slot.
+    for (const kinemo::ZonePtr& line : rundel::lines) line->Activate();
     kinemo::TAdvBody* body = rundel::sled && rundel::sled->ab ? rundel::sled->ab.get() : nullptr;
     if (!body) {
         std::fprintf(stderr, "rundel-sim: the sled could not be made\n");
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
     for (int step = 1; step <= steps; ++step) {
         rundel::StepGame();
         crashed = crashed || !RiderAttached(*body);
-        if (step % every == 0) PrintState(line, step, crashed, *body);
+        if (step % every == 0) PrintState(line, step, crashed, *body, exact);
     }
 
     ReleaseGame();

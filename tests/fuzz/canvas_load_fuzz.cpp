@@ -20,10 +20,6 @@ std::vector<uint8_t> Written(const std::vector<ZonePtr>& lines) {
     return out->Bytes();
 }
 
-void FreeAll(const std::vector<ZonePtr>& lines) {
-    for (const ZonePtr& line : lines) line->Free();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,14 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const rundel::CanvasStatus status = rundel::ParseCanvas(std::vector<uint8_t>(data, data + size), loaded);
     if (status) {
         if (static_cast<int64_t>(loaded.size()) != status.count) __builtin_trap();
+        // Read lines wait for the caller to activate them in order.
         for (const ZonePtr& line : loaded)
-            if (!line || line->aIndex < 0) __builtin_trap();
+            if (!line || line->aIndex != -1) __builtin_trap();
         const std::vector<uint8_t> once = Written(loaded);
         std::vector<ZonePtr> again;
         if (!rundel::ParseCanvas(once, again)) __builtin_trap();  // a canvas the game wrote must load
         if (Written(again) != once) __builtin_trap();
-        FreeAll(again);
-        FreeAll(loaded);
     } else if (!loaded.empty()) {
         __builtin_trap();
     }

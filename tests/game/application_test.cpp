@@ -19,7 +19,8 @@ QApplication& Application() {
 }  // namespace rundel::test
 
 // The system's D-Bus library, which Qt loads for desktop integration, keeps a buffer it never
-// frees; the leak checker must not blame the game for it.
+// frees, and so does fontconfig once Qt's own file dialog has listed the fonts; the leak checker
+// must not blame the game for them.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
 }

@@ -52,7 +52,7 @@ TEST_F(CanvasFile, RoundTripKeepsLinesOrderAndLooks) {
         SCOPED_TRACE(i);
         const kinemo::TZone& a = *lines[i];
         const kinemo::TZone& b = *loaded[i];
-        EXPECT_GE(b.aIndex, 0) << "loaded lines collide at once";
+        EXPECT_EQ(b.aIndex, -1) << "the reader leaves activating to the caller";
         EXPECT_EQ(b.origArea, a.origArea);
         EXPECT_EQ(b.style, a.style);
         EXPECT_EQ(std::vector<float>({b.red, b.green, b.blue, b.alpha, b.friction}),

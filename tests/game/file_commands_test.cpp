@@ -25,15 +25,8 @@ using kinemo::testing::ReadFileBytes;
 using kinemo::testing::TempDir;
 using kinemo::testing::WriteFileBytes;
 
-class FileCommands : public GameWindow {
+class FileCommands : public ScriptedWindow {
   protected:
-    void SetUp() override {
-        GameWindow::SetUp();
-        auto owned = std::make_unique<ScriptedRequesters>();
-        script = owned.get();
-        shell->SetRequesters(std::move(owned));
-    }
-
     /// A line drawn by the player: it is in the world and the canvas has unsaved changes.
     void Draw(std::vector<float> points) {
         lines.push_back(DrawnLine(std::move(points), 40, 40, 40));
@@ -42,7 +35,6 @@ class FileCommands : public GameWindow {
 
     std::string Title() const { return shell->Window()->windowTitle().toStdString(); }
 
-    ScriptedRequesters* script = nullptr;
     TempDir dir;
 };
 
@@ -67,7 +59,7 @@ TEST_F(FileCommands, SaveAsThenOpenBringsTheLinesAndTheNameBack) {
     Draw({-50, 200, 400, 260});
     script->saveAnswer = dir.File("hill");  // typed without extension
     ToolbarCommand(ITEM_SAVE_AS);
-    EXPECT_EQ(script->asked.at(0), "save|Save canvas as?|Canvas:rdc|" + LevelsFolder() + "Untitled_1.rdc");
+    EXPECT_EQ(script->asked.at(0), "save|Save canvas as?|Canvas:rdc|" + CanvasFolder() + "Untitled_1.rdc");
     ASSERT_TRUE(fs::exists(dir.File("hill.rdc")));
     EXPECT_FALSE(fs::exists(dir.File("hill")));
     EXPECT_EQ(Title(), "Rundel by Orvik - hill");
@@ -79,7 +71,7 @@ TEST_F(FileCommands, SaveAsThenOpenBringsTheLinesAndTheNameBack) {
     Play();
     script->openAnswer = dir.File("hill.rdc");
     ToolbarCommand(ITEM_OPEN);
-    EXPECT_EQ(script->asked.back(), "open|Select canvas to open|Canvas:rdc|" + LevelsFolder());
+    EXPECT_EQ(script->asked.back(), "open|Select canvas to open|Canvas:rdc|" + CanvasFolder());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->origArea, first);
     EXPECT_GE(lines[1]->aIndex, 0);
@@ -120,6 +112,23 @@ TEST_F(FileCommands, DamagedOrCancelledOpenLeavesEverythingAsItWas) {
         ASSERT_EQ(script->notes.size(), 1u);
         EXPECT_NE(script->notes[0].find(script->openAnswer), std::string::npos) << script->notes[0];
     }
+}
+
+TEST_F(FileCommands, ACanvasGivenAtStartOpensOrSaysWhyNot) {
+    // What "rundel PATH.rdc" does once the window is up.
+    Draw({0, 30, 100, 60});
+    script->saveAnswer = dir.File("given.rdc");
+    ToolbarCommand(ITEM_SAVE_AS);
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_EQ(OpenCanvasFile(dir.File("given.rdc")), 1);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Title(), "Rundel by Orvik - given");
+
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_EQ(OpenCanvasFile(dir.File("missing.rdc")), 0);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(script->notes.size(), 1u);
+    EXPECT_EQ(script->notes[0], "Could not open \"" + dir.File("missing.rdc") + "\": " + std::strerror(ENOENT) + ".");
 }
 
 TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
@@ -187,20 +196,13 @@ TEST_F(FileCommands, ACanvasAskingForADeepQuadtreeOpensAndUndoesQuickly) {
     EXPECT_TRUE(script->notes.empty());
 }
 
-TEST_F(FileCommands, SaveWritesIntoLevelsAndMakesTheFolder) {
-    // The levels folder beside the test program is set aside for the test and put back after;
-    // no other test writes there.
-    const fs::path levels = fs::path(LevelsFolder()).parent_path();
-    const fs::path aside = levels.string() + ".aside-" + std::to_string(getpid());
-    const bool hadLevels = fs::exists(levels);
-    if (hadLevels) fs::rename(levels, aside);
-
+TEST_F(FileCommands, SaveWritesIntoTheCanvasFolderAndMakesIt) {
+    canvasFolder = dir.File("made/levels/");
     Draw({0, 30, 100, 60});
     ToolbarCommand(ITEM_SAVE);
-    const std::string saved = ReadFileBytes(LevelsFolder() + "Untitled_1.rdc");
-    const std::string savedTitle = Title();
-    const int32_t changedAfterSave = linesChanged;
-    const std::string drawn = CanvasBytes(lines);
+    EXPECT_EQ(ReadFileBytes(CanvasFolder() + "Untitled_1.rdc"), CanvasBytes(lines));
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(linesChanged, 0);
 
     // Answering Save to the question saves under the current name before New goes on.
     fileName = "renamed";
@@ -208,20 +210,93 @@ TEST_F(FileCommands, SaveWritesIntoLevelsAndMakesTheFolder) {
     const std::string drawnSecond = CanvasBytes(lines);
     script->saveChangesAnswer = ANSWER_SAVE;
     ToolbarCommand(ITEM_NEW);
-    const std::string savedByQuestion = ReadFileBytes(LevelsFolder() + "renamed.rdc");
-
-    fs::remove_all(levels);
-    if (hadLevels) fs::rename(aside, levels);
-
-    EXPECT_EQ(saved, drawn);
-    EXPECT_EQ(savedTitle, "Rundel by Orvik - Untitled_1");
-    EXPECT_EQ(changedAfterSave, 0);
-    EXPECT_EQ(savedByQuestion, drawnSecond);
+    EXPECT_EQ(ReadFileBytes(CanvasFolder() + "renamed.rdc"), drawnSecond);
     EXPECT_EQ(script->asked, std::vector<std::string>{"Save changes to renamed?"});
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_2");
     EXPECT_TRUE(script->notes.empty());
 }
+
+TEST_F(FileCommands, AFolderThatCannotBeMadeIsNamedAsTheCause) {
+    ASSERT_TRUE(WriteFileBytes(dir.File("plain"), "a file, not a folder"));
+    canvasFolder = dir.File("plain/levels/");
+    Draw({0, 30, 100, 60});
+    ToolbarCommand(ITEM_SAVE);
+    ASSERT_EQ(script->notes.size(), 1u);
+    EXPECT_EQ(script->notes[0], "Could not save \"" + canvasFolder + "Untitled_1.rdc\": the folder \"" +
+                                    canvasFolder + "\" could not be made: " + std::strerror(ENOTDIR) + ".");
+    EXPECT_EQ(linesChanged, 1);
+}
+
+TEST_F(FileCommands, UntitledNamesSkipCanvasesThatExist) {
+    // As at the start of a later run: yesterday's Untitled_1 and Untitled_2 are there.
+    ASSERT_TRUE(WriteFileBytes(CanvasFolder() + "Untitled_1.rdc", "yesterday"));
+    fs::create_symlink("nowhere.rdc", CanvasFolder() + "Untitled_2.rdc");
+    untitledCount = 1;
+    NameUntitled();
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_3");
+    ToolbarCommand(ITEM_NEW);
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_4");
+}
+
+// Each case starts from a file that the save would replace and that the canvas did not come from:
+// the question comes first, No keeps the old bytes, and Yes replaces them.
+struct ReplaceCase {
+    const char* what;
+    bool saveAs;        // Save As of a name typed without extension, or else Save
+    bool openedElsewhere;  // the canvas comes from a file of that name in another folder
+};
+
+class ReplaceQuestion : public FileCommands, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceQuestion, ComesFirstAndNoKeepsTheOldFile) {
+    const ReplaceCase& c = GetParam();
+    const std::string target = CanvasFolder() + (c.saveAs ? "long_run.rdc" : c.openedElsewhere ? "a.rdc" : "Untitled_1.rdc");
+    if (c.openedElsewhere) {
+        Draw({0, 30, 100, 60});
+        script->saveAnswer = dir.File("a.rdc");
+        ToolbarCommand(ITEM_SAVE_AS);
+        ASSERT_EQ(Title(), "Rundel by Orvik - a");
+    }
+    // Written after the canvas was named: another run of the game, or a sample track.
+    ASSERT_TRUE(WriteFileBytes(target, "the old canvas"));
+    Draw({5, 35, 105, 65});
+    script->asked.clear();
+
+    for (const int32_t answer : {0, 1}) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
+        script->replaceAnswer = answer;
+        script->saveAnswer = c.saveAs ? CanvasFolder() + "long_run" : "";  // Save As after No: cancelled
+        ToolbarCommand(c.saveAs ? ITEM_SAVE_AS : ITEM_SAVE);
+        const std::string question = "Replace " + kinemo::StripDir(target) + "?";
+        ASSERT_GE(script->asked.size(), 1u);
+        EXPECT_EQ(script->asked[c.saveAs ? 1 : 0], question);
+        if (answer) {
+            EXPECT_EQ(ReadFileBytes(target), CanvasBytes(lines));
+            EXPECT_EQ(linesChanged, 0);
+        } else {
+            EXPECT_EQ(ReadFileBytes(target), "the old canvas");
+            EXPECT_EQ(linesChanged, 1);
+            // No on Save goes on as Save As.
+            if (!c.saveAs) {
+                EXPECT_EQ(script->asked.back().rfind("save|Save canvas as?", 0), 0u);
+            }
+        }
+        script->asked.clear();
+    }
+    // Written once, the file is the canvas's own: saving again asks nothing.
+    Draw({9, 39, 109, 69});
+    ToolbarCommand(ITEM_SAVE);
+    EXPECT_EQ(ReadFileBytes(CanvasFolder() + fileName + ".rdc"), CanvasBytes(lines));
+    EXPECT_TRUE(script->asked.empty()) << script->asked[0];
+    EXPECT_TRUE(script->notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceQuestion,
+                         ::testing::Values(ReplaceCase{"FreshUntitledAfterARestart", false, false},
+                                           ReplaceCase{"CanvasOpenedFromAnotherFolder", false, true},
+                                           ReplaceCase{"SaveAsOfANameWhoseCanvasExists", true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FileCommands, UnsavedLinesAreAskedForAndCancelKeepsEverything) {
     Draw({0, 30, 100, 60});

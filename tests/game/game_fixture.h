@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_event_hook.h"
@@ -21,6 +22,7 @@
 #include "game/qt/canvas_widget.h"
 #include "game/qt/qt_host.h"
 #include "physics/kinemo.h"
+#include "tests/support/temp_dir.h"
 
 namespace rundel::test {
 
@@ -34,6 +36,11 @@ class GameWindow : public ::testing::Test {
         StartUp();
         shell = std::make_unique<qt::QtHost>();
         InitApp(*shell);
+        // Whatever a test saves stays in its own folder, and the canvas is named as it would be
+        // with an empty canvas folder.
+        canvasFolder = canvasDir.Path() + "/";
+        untitledCount = 1;
+        NameUntitled();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->Window()));
     }
 
@@ -106,6 +113,7 @@ class GameWindow : public ::testing::Test {
         return enabled;
     }
 
+    kinemo::testing::TempDir canvasDir;
     std::unique_ptr<qt::QtHost> shell;
 };
 

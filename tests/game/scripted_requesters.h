@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/requesters.h"
+#include "tests/game/game_fixture.h"
 
 namespace rundel::test {
 
@@ -14,6 +15,7 @@ class ScriptedRequesters : public TRequesters {
     std::string openAnswer, saveAnswer;          ///< paths returned; "" cancels
     int32_t red = -1, green = -1, blue = -1;     ///< the colour chosen; red -1 cancels
     int32_t saveChangesAnswer = ANSWER_CANCEL;  ///< the answer to "Save changes to NAME?"
+    int32_t replaceAnswer = 0;                  ///< the answer to "Replace FILE?": 1 Yes, 0 No
 
     std::vector<std::string> asked;  ///< every file request as "kind|title|filter|initial path", or the question
     std::vector<std::string> notes;  ///< every message shown
@@ -40,6 +42,23 @@ class ScriptedRequesters : public TRequesters {
         asked.push_back("Save changes to " + name + "?");
         return saveChangesAnswer;
     }
+    int32_t AskReplace(const std::string& file) override {
+        asked.push_back("Replace " + file + "?");
+        return replaceAnswer;
+    }
+};
+
+/// The game's window with its requesters answered by a script.
+class ScriptedWindow : public GameWindow {
+  protected:
+    void SetUp() override {
+        GameWindow::SetUp();
+        auto owned = std::make_unique<ScriptedRequesters>();
+        script = owned.get();
+        shell->SetRequesters(std::move(owned));
+    }
+
+    ScriptedRequesters* script = nullptr;
 };
 
 }  // namespace rundel::test
