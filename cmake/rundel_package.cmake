@@ -2,10 +2,12 @@
 # the sample tracks, a desktop entry and icons under the prefix, and `cpack -G DEB` makes the
 # Debian package rundel from the same rules (component rundel; the library is not part of it).
 #
-# The game keeps its canvas files in levels/ beside its executable, found through /proc/self/exe,
-# which names the executable with every link resolved. So the program lives in its own folder
-# lib/rundel/, bin/rundel is a link to it, and lib/rundel/levels is a link to share/rundel/levels,
-# where the tracks live as data that is the same on every architecture.
+# The game finds its levels/ beside its executable, through /proc/self/exe, which names the
+# executable with every link resolved. So the program lives in its own folder lib/rundel/,
+# bin/rundel is a link to it, and lib/rundel/levels is a link to share/rundel/levels, where the
+# sample tracks live as data that is the same on every architecture. That folder belongs to root,
+# so the installed game keeps the user's canvases in ~/.local/share/rundel/levels (or under
+# $XDG_DATA_HOME), with copies of the samples made on the first start.
 
 include(GNUInstallDirs)
 
@@ -32,6 +34,10 @@ install(FILES ${rundel_links}/program/levels DESTINATION ${RUNDEL_PROGRAM_DIR} C
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/rundel.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT rundel)
+# The canvas file type, which the desktop entry names, so that double-clicking a canvas opens it.
+# Debian's shared-mime-info and desktop-file-utils rebuild their caches through dpkg triggers.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/rundel-canvas.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages RENAME rundel.xml COMPONENT rundel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons COMPONENT rundel)
 

@@ -1,7 +1,9 @@
 // Rundel: draw lines on paper, press Play, and watch the sled ride them.
 
 #include <QApplication>
+#include <QStringList>
 
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/init_app.h"
 #include "game/main_loop.h"
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
 
     rundel::qt::QtHost host;
     rundel::InitApp(host);
+
+    // "rundel CANVAS" (as the desktop opens a canvas file) starts with that canvas; one that
+    // cannot be read is told in a message, as Open tells it, and the canvas stays empty. Qt has
+    // taken its own options out of the list already.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) rundel::OpenCanvasFile(arguments.at(1).toStdString());
 
     // The loop is ours rather than QApplication::exec(), because the game's rule is "after every
     // wait, look at the timer's tick count": each turn blocks in Qt's event dispatcher until at

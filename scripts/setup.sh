@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   libbox2d-dev libchipmunk-dev
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils shared-mime-info
   python3
 )
 

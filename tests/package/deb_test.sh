@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game from the build tree with cpack and checks what it holds:
 # the program with the link to it in /usr/bin, the levels/ folder with every sample track of the
-# source tree, the desktop entry and the icons, and run-time dependencies that are Debian's
-# package names as dpkg-shlibdeps found them.
+# source tree, the desktop entry that opens canvas files, the canvas file type, the icons, and
+# run-time dependencies that are Debian's package names as dpkg-shlibdeps found them.
 #
 #   deb_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -41,6 +41,7 @@ has "./usr/lib/rundel/rundel"
 has "./usr/lib/rundel/levels -> ../../share/rundel/levels"
 has "./usr/share/rundel/levels/"
 has "./usr/share/applications/rundel.desktop"
+has "./usr/share/mime/packages/rundel.xml"
 for size in 256 128 64 48 32; do has "./usr/share/icons/hicolor/${size}x${size}/apps/rundel.png"; done
 shopt -s nullglob
 tracks=("$source_dir"/levels/*.rdc)
@@ -55,7 +56,16 @@ dpkg-deb -x "$deb" "$tmp/root"
 program=$(cd "$tmp/root/usr/bin" && readlink -f rundel)
 [ "$program" = "$tmp/root/usr/lib/rundel/rundel" ] && [ -x "$program" ] || fail "/usr/bin/rundel does not lead to the program"
 [ -d "$tmp/root/usr/lib/rundel/levels" ] || fail "levels/ beside the program is no folder"
-desktop-file-validate "$tmp/root/usr/share/applications/rundel.desktop" || fail "the desktop entry is not valid"
+desktop=$tmp/root/usr/share/applications/rundel.desktop
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+grep -qx 'Exec=rundel %f' "$desktop" || fail "the desktop entry does not pass the file it opens"
+grep -qx 'MimeType=application/x-rundel-canvas;' "$desktop" || fail "the desktop entry names no canvas type"
+
+# The canvas type, compiled as the system does it: known by the extension and by its first bytes.
+XDG_DATA_DIRS="$tmp/root/usr/share" update-mime-database "$tmp/root/usr/share/mime" >"$tmp/mime.log" 2>&1 || { cat "$tmp/mime.log"; fail "the MIME file does not compile"; }
+[ -s "$tmp/mime.log" ] && { cat "$tmp/mime.log"; fail "the MIME file has warnings"; }
+grep -q 'application/x-rundel-canvas:\*\.rdc' "$tmp/root/usr/share/mime/globs2" || fail "no *.rdc glob for canvases"
+grep -qa 'CANVAS' "$tmp/root/usr/share/mime/magic" || fail "no CANVAS magic for canvases"
 
 ((failures == 0)) || exit 1
 echo "package contents as expected"
