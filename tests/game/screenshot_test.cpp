@@ -2,6 +2,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 
 namespace rundel::test {
 namespace {
+
+// Keeps a frame as a PNG for a person to look at, in the folder RUNDEL_SCREENSHOT_DIR names; a
+// test run without it writes nothing outside its own folders.
+void KeepForALook(const QImage& shot, const char* name) {
+    const char* folder = std::getenv("RUNDEL_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    QDir().mkpath(folder);
+    shot.save(QString(folder) + "/" + name);
+}
 
 struct Rgb {
     int r, g, b;
@@ -128,10 +138,7 @@ TEST_P(Screenshot, PaperIsFixedToTheWorldAndTheLogoSitsBottomRight) {
     const int w = shell->Canvas()->PixelWidth(), h = shell->Canvas()->PixelHeight();
     ASSERT_EQ(shot.width(), w);
     ASSERT_EQ(shot.height(), h);
-    if (view.camX == 0 && view.camY == 0 && !view.playing) {
-        QDir().mkpath("build");
-        shot.save("build/game_screenshot.png");
-    }
+    if (view.camX == 0 && view.camY == 0 && !view.playing) KeepForALook(shot, "game_screenshot.png");
 
     // Where the view puts the world origin, worked out from the canvas size alone.
     const float ox = w * 0.5f - view.camX * view.zoom, oy = h * 0.5f - view.camY * view.zoom;
@@ -214,8 +221,7 @@ TEST_F(GameWindow, AfterPlayTheSledAndRiderAreSeenOnTheDrawnLine) {
     ClickItem(ITEM_PLAY);
     ASSERT_EQ(RunSteps(90), 90);
     const QImage shot = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath("build");
-    shot.save("build/game_play_screenshot.png");
+    KeepForALook(shot, "game_play_screenshot.png");
 
     // The sled's red runner and seat, the rider's blue jacket and the black line are all
     // within a rider's height of the sled's first mass, and nothing red or blue is elsewhere.
