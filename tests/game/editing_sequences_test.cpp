@@ -31,15 +31,9 @@ class EditingSequences : public ScriptedWindow {
   protected:
     void SetUp() override {
         ScriptedWindow::SetUp();
-        // Shortcuts go to the active window only.
-        shell->Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->Window()));
-        RenderScene();
+        ActivateForKeys();
     }
 
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(shell->Canvas(), key, modifiers);
-    }
     // A key held down: one press, then `repeats` presses the keyboard repeats, then the release.
     void HoldKey(Qt::Key key, int repeats) {
         for (int i = 0; i <= repeats; ++i) QTest::simulateEvent(shell->Canvas(), true, key, Qt::NoModifier, " ", i > 0);

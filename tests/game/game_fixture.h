@@ -19,6 +19,7 @@
 #include "game/gui_event_hook.h"
 #include "game/init_app.h"
 #include "game/main_loop.h"
+#include "game/render_scene.h"
 #include "game/qt/canvas_widget.h"
 #include "game/qt/qt_host.h"
 #include "physics/kinemo.h"
@@ -86,6 +87,17 @@ class GameWindow : public ::testing::Test {
         Press(Qt::LeftButton, PixelOf(ax, ay));
         MoveHolding(Qt::LeftButton, PixelOf(bx, by));
         Release(Qt::LeftButton, PixelOf(bx, by));
+    }
+
+    /// Makes the window the active one, which keyboard shortcuts go to, and draws a frame.
+    void ActivateForKeys() {
+        shell->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->Window()));
+        RenderScene();
+    }
+    /// Presses and releases a key on the canvas, as a person would.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(shell->Canvas(), key, modifiers);
     }
 
     /// Runs turns of the main loop until `steps` world steps ran or time ran out; returns the

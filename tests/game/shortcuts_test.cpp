@@ -15,14 +15,7 @@ class Shortcuts : public GameWindow {
   protected:
     void SetUp() override {
         GameWindow::SetUp();
-        // Shortcuts go to the active window only.
-        shell->Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell->Window()));
-        RenderScene();
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(shell->Canvas(), key, modifiers);
+        ActivateForKeys();
     }
 };
 
