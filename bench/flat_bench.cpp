@@ -1,5 +1,5 @@
 // What one call costs through each interface: reading a mass's x directly through the class, through
-// the flat function, and through the C interface of libkinemo.so (a handle looked up and checked,
+// the flat function, and through the C interface of libkinemo_c.so (a handle looked up and checked,
 // the misuse message reset). bench/flat_bench.py measures the same call from Python.
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ void BM_GetX_Flat(benchmark::State& state) {
 }
 BENCHMARK(BM_GetX_Flat);
 
-// libkinemo.so holds a library of its own: its mass is made through it.
+// libkinemo_c.so holds a library of its own: its mass is made through it.
 void BM_GetX_C(benchmark::State& state) {
     kmMass mass = kmMassCreate(12.5f, 3, 1, 1, 0, 1);
     for (auto _ : state) {

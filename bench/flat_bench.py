@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Times one read of a mass's x from Python: the raw ctypes function of libkinemo.so, the raw
+"""Times one read of a mass's x from Python: the raw ctypes function of libkinemo_c.so, the raw
 function of the kinemo package (with its misuse check) and the Mass.x property. Run by hand
 against a Release build:
 
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/bench --target kinemo_shared kinemo_bench
-    KINEMO_LIBRARY=build/bench/lib/libkinemo.so PYTHONPATH=bindings/python python3 bench/flat_bench.py
+    cmake --build build/bench --target kinemo_c kinemo_bench
+    KINEMO_LIBRARY=build/bench/lib/libkinemo_c.so.0 PYTHONPATH=bindings/python python3 bench/flat_bench.py
 """
 
 import timeit

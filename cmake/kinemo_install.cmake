@@ -1,8 +1,9 @@
 # The library as a package for other projects: `cmake --install` puts the headers, the static
-# libraries, a CMake package (kinemoConfig.cmake with its version file) and kinemo.pc and
-# kinemo-gfx.pc under the prefix. A consumer writes find_package(kinemo 0.1 REQUIRED) and links
-# kinemo::kinemo, which needs no OpenGL; one that draws asks for COMPONENTS gfx and links
-# kinemo::gfx, which brings libepoxy and EGL.
+# libraries, the C interface's shared library libkinemo_c.so.0, a CMake package (kinemoConfig.cmake
+# with its version file) and kinemo.pc, kinemo-gfx.pc and kinemo-c.pc under the prefix. A consumer
+# writes find_package(kinemo 0.1 REQUIRED) and links kinemo::kinemo, which needs no OpenGL; one
+# that draws asks for COMPONENTS gfx and links kinemo::gfx, which brings libepoxy and EGL; a C
+# program links kinemo::c, or uses pkg-config kinemo-c.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -36,7 +37,16 @@ install(TARGETS kinemo kinemo_platform EXPORT kinemoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo)
 install(TARGETS kinemo_gfx EXPORT kinemoGfxTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo)
+# The C interface, libkinemo_c.so.0 with its development link, is an export set of its own too
+# (kinemo::c): a C program or another language's binding needs neither C++20 nor libpng from it.
+target_include_directories(kinemo_c INTERFACE $<INSTALL_INTERFACE:${KINEMO_INSTALL_INCLUDEDIR}>)
+if(KINEMO_SANITIZE)
+  target_link_options(kinemo_c INTERFACE $<INSTALL_INTERFACE:${KINEMO_SANITIZER_LINK_FLAGS}>)
+endif()
+install(TARGETS kinemo_c EXPORT kinemoCTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT kinemo NAMELINK_COMPONENT kinemo)
 install(EXPORT kinemoTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
+install(EXPORT kinemoCTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
 install(EXPORT kinemoGfxTargets NAMESPACE kinemo:: DESTINATION ${KINEMO_INSTALL_CMAKEDIR} COMPONENT kinemo)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kinemoConfig.cmake.in
@@ -61,5 +71,7 @@ string(REGEX REPLACE "/$" "" KINEMO_PC_TO_PREFIX ${KINEMO_PC_TO_PREFIX})
 list(JOIN KINEMO_SANITIZER_LINK_FLAGS " " KINEMO_PC_LINK_FLAGS)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo.pc.in ${PROJECT_BINARY_DIR}/package/kinemo.pc @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo-gfx.pc.in ${PROJECT_BINARY_DIR}/package/kinemo-gfx.pc @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kinemo-c.pc.in ${PROJECT_BINARY_DIR}/package/kinemo-c.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/kinemo.pc ${PROJECT_BINARY_DIR}/package/kinemo-gfx.pc
+              ${PROJECT_BINARY_DIR}/package/kinemo-c.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT kinemo)

@@ -2,7 +2,7 @@
  * definition of one function: its name, its result, its arguments and the class operation it
  * forwards to. flat.h and flat.cpp make the C++ functions from it, kinemo_c.h and kinemo_c.cpp the
  * C functions (kmMassCreate, ...), and the Python package reads the same lines back from
- * libkinemo.so (kmFunctionSignature). No include guard: the includer defines KM_FUNCTION first.
+ * libkinemo_c.so (kmFunctionSignature). No include guard: the includer defines KM_FUNCTION first.
  *
  * The line kinds are in flat_macros.h. Type codes (C++ type / C type):
  *   Int           int32_t / int32_t            Float        float / float

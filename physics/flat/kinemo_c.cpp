@@ -120,7 +120,12 @@ kmHandle kmListGet(kmList list, int32_t i) {
     return Shared().handles.Add(in.Get()->items[static_cast<size_t>(i)]);
 }
 
-// --- misuse and the function table ----------------------------------------------------------------
+// --- version, misuse and the function table -------------------------------------------------------
+
+int32_t kmGetVersion(void) {
+    Call call("kmGetVersion");
+    return KINEMO_C_VERSION;
+}
 
 const char* kmLastError(void) {
     const std::string& error = Shared().error;

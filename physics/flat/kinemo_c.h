@@ -1,6 +1,6 @@
 #ifndef KINEMO_C_H
 #define KINEMO_C_H
-/* The C interface of Kinemo, exported by libkinemo.so: the functions of the flat interface
+/* The C interface of Kinemo, exported by libkinemo_c.so: the functions of the flat interface
  * (flat_table.h) under a km prefix, kmMassCreate, kmMassSetRadius, ..., with the same arguments
  * in the same order, for C compilers and for other languages' foreign-function interfaces.
  *
@@ -23,6 +23,13 @@
 #include <stdint.h>
 
 #include "physics/flat/flat_macros.h"
+
+/* The version of the interface this header declares. kmGetVersion() says which the loaded
+ * libkinemo_c.so is: before 1.0 a program is safe with a library of its own minor version. */
+#define KINEMO_C_VERSION_MAJOR 0
+#define KINEMO_C_VERSION_MINOR 1
+#define KINEMO_C_VERSION_PATCH 0
+#define KINEMO_C_VERSION (KINEMO_C_VERSION_MAJOR * 10000 + KINEMO_C_VERSION_MINOR * 100 + KINEMO_C_VERSION_PATCH)
 
 #if defined(__GNUC__)
 #define KM_API __attribute__((visibility("default")))
@@ -134,7 +141,11 @@ KM_API int32_t kmListCount(kmList list);
 /* A new handle to entry i (0 .. count - 1) of a list. */
 KM_API kmHandle kmListGet(kmList list, int32_t i);
 
-/* --- misuse and the function table ------------------------------------------------------------- */
+/* --- version, misuse and the function table --------------------------------------------------- */
+
+/* The version of the loaded library, major * 10000 + minor * 100 + patch (KINEMO_C_VERSION for
+ * the header a program was built with). */
+KM_API int32_t kmGetVersion(void);
 
 /* What was wrong with the last call, or 0 when it was fine: a missing, released, unknown or
  * wrong-class handle, a null string or array, an index outside a list. Every km function except

@@ -1,6 +1,6 @@
 #pragma once
 // The state behind the C interface: the handle table, the misuse message of the last call and the
-// buffer of the last string returned. Part of libkinemo.so only.
+// buffer of the last string returned. Part of libkinemo_c.so only.
 
 #include <cstdint>
 #include <string>

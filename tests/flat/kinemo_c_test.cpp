@@ -1,4 +1,4 @@
-// The C interface of libkinemo.so: handles, strings, arrays, lists, responses, and a table of
+// The C interface of libkinemo_c.so: handles, strings, arrays, lists, responses, and a table of
 // wrong-class, released and missing handles made from the function table, every one of which
 // must give the neutral result and a message. Everything here goes through the km functions,
 // which use the shared library's own copy of the library.

@@ -2,8 +2,9 @@
 # Installs the library from the build tree into a temporary prefix, then builds and runs the
 # consumer project against it: kinemo alone through find_package(kinemo) and through pkg-config,
 # with no OpenGL package to be found and none in the programs' dynamic section; then the program
-# that draws, through find_package(kinemo COMPONENTS gfx) and pkg-config kinemo-gfx. A consumer
-# asking for a version the installed one is not compatible with must not configure.
+# that draws, through find_package(kinemo COMPONENTS gfx) and pkg-config kinemo-gfx; then a C
+# program against libkinemo_c.so.0 through pkg-config kinemo-c alone and through kinemo::c. A
+# consumer asking for a version the installed one is not compatible with must not configure.
 #
 #   consumer_test.sh BUILD_DIR
 set -euo pipefail
@@ -49,6 +50,23 @@ export PKG_CONFIG_PATH=$installed_pc
 read -r -a flags <<<"$(pkg-config --cflags --libs kinemo-gfx)"
 c++ -std=c++20 "$here/consumer/draws.cpp" "${flags[@]}" -o "$tmp/draws-pkgconfig"
 "$tmp/draws-pkgconfig"
+
+echo "--- pkg-config kinemo-c: a C program with nothing else"
+library=$(find "$tmp/prefix" -name libkinemo_c.so.0)
+[ -n "$library" ] || { echo "libkinemo_c.so.0 not installed"; exit 1; }
+[ -e "$(dirname "$library")/libkinemo_c.so" ] || { echo "no development link libkinemo_c.so"; exit 1; }
+readelf -d "$library" | grep -q 'SONAME.*\[libkinemo_c.so.0\]' || { echo "the soname is not libkinemo_c.so.0"; exit 1; }
+if objdump -T "$library" | awk '$NF ~ /^km/' | grep -v -q KINEMO_C_0; then
+  echo "km functions outside the symbol version KINEMO_C_0"; exit 1
+fi
+read -r -a flags <<<"$(pkg-config --cflags --libs kinemo-c)"
+cc -std=c11 -Wall -Werror "$here/../flat/c/chain.c" "${flags[@]}" -o "$tmp/chain-pkgconfig"
+LD_LIBRARY_PATH=$(dirname "$library") "$tmp/chain-pkgconfig"
+
+echo "--- find_package(kinemo 0.1) and kinemo::c"
+cmake -S "$here/consumer" -B "$tmp/cmake-c" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" -DKINEMO_CONSUMER_C=ON >/dev/null
+cmake --build "$tmp/cmake-c" >/dev/null
+"$tmp/cmake-c/chain"
 
 echo "--- find_package(kinemo 0.2) is refused"
 if cmake -S "$here/consumer" -B "$tmp/newer" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" \

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Drops a chain of ten masses onto a sloping line and prints the contacts as they happen.
 
-    KINEMO_LIBRARY=build/check/lib/libkinemo.so PYTHONPATH=bindings/python \
+    KINEMO_LIBRARY=build/lib/lib/libkinemo_c.so.0 PYTHONPATH=bindings/python \
         python3 bindings/python/examples/chain_on_zone.py
+
+with the release build of the README's "Use the library in your project".
 """
 
 import kinemo

@@ -6,7 +6,7 @@
 
 The classes (World, Mass, Constraint, Body, Zone, ColEvent) wrap the library's objects; kinemo.raw
 has every function of the library's flat interface under its own name. The library is
-libkinemo.so, found through the KINEMO_LIBRARY environment variable or the system's library path.
+libkinemo_c.so, found through the KINEMO_LIBRARY environment variable or the system's library path.
 """
 
 from . import _raw as raw

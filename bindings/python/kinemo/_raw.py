@@ -1,4 +1,4 @@
-"""The raw functions of libkinemo.so, made from the library's own function table.
+"""The raw functions of libkinemo_c.so, made from the library's own function table.
 
 Every function of the flat interface is an attribute of this module under its name without the
 km prefix (``MassGetX``), with the same arguments in the same order: numbers, ``str`` for texts
@@ -23,7 +23,7 @@ class KinemoError(Exception):
 
 
 def _load():
-    path = os.environ.get("KINEMO_LIBRARY") or ctypes.util.find_library("kinemo") or "libkinemo.so"
+    path = os.environ.get("KINEMO_LIBRARY") or ctypes.util.find_library("kinemo_c") or "libkinemo_c.so.0"
     return ctypes.CDLL(path)
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds tests/flat/c/chain.c with gcc as C11 against kinemo_c.h and libkinemo.so, runs it (leak
+# Builds tests/flat/c/chain.c with gcc as C11 against kinemo_c.h and libkinemo_c.so, runs it (leak
 # checking on when the flags add AddressSanitizer), and checks that the library exports the km
 # functions and nothing else.
 #
@@ -13,13 +13,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 gcc -std=c11 -Wall -Wextra -pedantic -Werror "${sanitize[@]}" -I "$source_dir" \
-  "$source_dir/tests/flat/c/chain.c" -L "$library_dir" -lkinemo -Wl,-rpath,"$library_dir" -o "$tmp/chain"
+  "$source_dir/tests/flat/c/chain.c" -L "$library_dir" -lkinemo_c -Wl,-rpath,"$library_dir" -o "$tmp/chain"
 ASAN_OPTIONS=detect_leaks=1 "$tmp/chain"
 
-others=$(nm -D --defined-only "$library_dir/libkinemo.so" | awk '$3 !~ /^km/ {print $3}')
+# Besides the km functions only the symbol version's own name, KINEMO_C_0, is defined.
+others=$(nm -D --defined-only "$library_dir/libkinemo_c.so" | awk '$3 !~ /^km/ && $3 != "KINEMO_C_0" {print $3}')
 if [ -n "$others" ]; then
-  echo "libkinemo.so exports more than the km functions:"
+  echo "libkinemo_c.so exports more than the km functions:"
   echo "$others" | head -20
   exit 1
 fi
-echo "libkinemo.so exports $(nm -D --defined-only "$library_dir/libkinemo.so" | grep -c ' km') km functions"
+echo "libkinemo_c.so exports $(nm -D --defined-only "$library_dir/libkinemo_c.so" | grep -c ' km') km functions"

@@ -19,6 +19,7 @@ static void check(int ok, const char* what) {
 }
 
 int main(void) {
+    check(kmGetVersion() == KINEMO_C_VERSION, "the library is the version of its header");
     kmWorld world = kmWorldCreate(800, 600, 0.1f, 0, 4);
     kmBody chain = kmBodyCreate();
     kmMass masses[LINKS];

@@ -1,4 +1,4 @@
-"""The Python package against libkinemo.so: the chain scene gives the positions the C++ classes
+"""The Python package against libkinemo_c.so: the chain scene gives the positions the C++ classes
 give, and misuse raises KinemoError instead of passing silently."""
 
 import os
