@@ -22,9 +22,30 @@ class KinemoError(Exception):
     """A call the library refused: what it says was wrong with the arguments."""
 
 
+_LIBRARY_NAME = "libkinemo_c.so.0"
+
+
+def _candidates():
+    """Where the library is looked for, in order: inside this package (as a wheel carries it),
+    the file KINEMO_LIBRARY names, then the system's library path."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), _LIBRARY_NAME)
+    if os.path.exists(here):
+        yield here
+    named = os.environ.get("KINEMO_LIBRARY")
+    if named:
+        yield named
+    yield ctypes.util.find_library("kinemo_c") or _LIBRARY_NAME
+
+
 def _load():
-    path = os.environ.get("KINEMO_LIBRARY") or ctypes.util.find_library("kinemo_c") or "libkinemo_c.so.0"
-    return ctypes.CDLL(path)
+    tried = []
+    for path in _candidates():
+        try:
+            return ctypes.CDLL(path)
+        except OSError as error:
+            tried.append("%s (%s)" % (path, error))
+    raise ImportError("kinemo cannot find its C library %s; tried: %s. Install the kinemo wheel, or set "
+                      "KINEMO_LIBRARY to the file" % (_LIBRARY_NAME, "; ".join(tried)))
 
 
 library = _load()
