@@ -37,22 +37,24 @@ using kinemo::capi::Shared;
 #define KM_C_NAMES_ImageOrNone(n) n
 #define KM_C_NAMES_Object(n) n
 #define KM_C_NAMES_ObjectOrNone(n) n
-// Per result: the parameters a result adds, passed on to its conversion.
-#define KM_C_RESULT_ARGS_Floats , out, capacity
-#define KM_C_RESULT_ARGS_Int
-#define KM_C_RESULT_ARGS_Float
-#define KM_C_RESULT_ARGS_Text
-#define KM_C_RESULT_ARGS_World
-#define KM_C_RESULT_ARGS_Mass
-#define KM_C_RESULT_ARGS_Constraint
-#define KM_C_RESULT_ARGS_Body
-#define KM_C_RESULT_ARGS_AdvBody
-#define KM_C_RESULT_ARGS_Rig
-#define KM_C_RESULT_ARGS_Zone
-#define KM_C_RESULT_ARGS_ColEvent
-#define KM_C_RESULT_ARGS_Image
-#define KM_C_RESULT_ARGS_EventList
-#define KM_C_RESULT_ARGS_ConstraintList
+// Per result: the parameters a result adds, passed on to its conversion. A name goes with the
+// handle it was asked of, always the first argument.
+#define KM_C_FIRST_NAME(code, name, ...) name
+#define KM_C_RESULT_ARGS_Floats(Args) , out, capacity
+#define KM_C_RESULT_ARGS_Int(Args)
+#define KM_C_RESULT_ARGS_Float(Args)
+#define KM_C_RESULT_ARGS_Text(Args) , KM_C_FIRST_NAME Args
+#define KM_C_RESULT_ARGS_World(Args)
+#define KM_C_RESULT_ARGS_Mass(Args)
+#define KM_C_RESULT_ARGS_Constraint(Args)
+#define KM_C_RESULT_ARGS_Body(Args)
+#define KM_C_RESULT_ARGS_AdvBody(Args)
+#define KM_C_RESULT_ARGS_Rig(Args)
+#define KM_C_RESULT_ARGS_Zone(Args)
+#define KM_C_RESULT_ARGS_ColEvent(Args)
+#define KM_C_RESULT_ARGS_Image(Args)
+#define KM_C_RESULT_ARGS_EventList(Args)
+#define KM_C_RESULT_ARGS_ConstraintList(Args)
 
 #define KM_FUNCTION(Name, Ret, Args, Kind, Class, Op, Fixed)                                        \
     KM_C_DECLARATION(Name, Ret, Args) {                                                          \
@@ -61,7 +63,7 @@ using kinemo::capi::Shared;
         if (call.Failed()) return kinemo::capi::Neutral<KM_C_RESULT_##Ret>();                  \
         auto result = kinemo::Name(KM_MAP(KM_C_USE, , KM_COMMA, Args));                         \
         KM_MAP(KM_C_GIVE, , KM_NOTHING, Args)                                                   \
-        return kinemo::capi::ToC(std::move(result) KM_C_RESULT_ARGS_##Ret);                    \
+        return kinemo::capi::ToC(std::move(result) KM_C_RESULT_ARGS_##Ret(Args));              \
     }
 #include "physics/flat/flat_table.h"
 #undef KM_FUNCTION
@@ -70,7 +72,7 @@ using kinemo::capi::Shared;
 
 int32_t kmRelease(kmHandle handle) {
     Call call("kmRelease");
-    if (handle && !Shared().handles.Release(handle)) call.Fail("handle", "is a released or unknown handle");
+    if (handle && !Shared().handles.Release(handle)) call.Fail(KM_ERROR_STALE_HANDLE, "handle", "is a released or unknown handle");
     return 0;
 }
 
@@ -114,7 +116,7 @@ kmHandle kmListGet(kmList list, int32_t i) {
     if (call.Failed()) return nullptr;
     const size_t count = in.Get() ? in.Get()->items.size() : 0;
     if (i < 0 || static_cast<size_t>(i) >= count) {
-        call.Fail("i", "is outside the list (" + std::to_string(count) + " entries)");
+        call.Fail(KM_ERROR_OUT_OF_RANGE, "i", "is outside the list (" + std::to_string(count) + " entries)");
         return nullptr;
     }
     return Shared().handles.Add(in.Get()->items[static_cast<size_t>(i)]);
@@ -127,8 +129,19 @@ int32_t kmGetVersion(void) {
     return KINEMO_C_VERSION;
 }
 
+int32_t kmSetErrorHandler(kmErrorHandler handler, void* context) {
+    Call call("kmSetErrorHandler");
+    Shared().errorHandler = handler;
+    Shared().errorContext = context;
+    return 0;
+}
+
+int32_t kmLastErrorCode(void) {
+    return kinemo::capi::Errors().code;
+}
+
 const char* kmLastError(void) {
-    const std::string& error = Shared().error;
+    const std::string& error = kinemo::capi::Errors().message;
     return error.empty() ? nullptr : error.c_str();
 }
 
@@ -149,7 +162,7 @@ int32_t kmFunctionCount(void) {
 const char* kmFunctionSignature(int32_t i) {
     Call call("kmFunctionSignature");
     if (i < 0 || static_cast<size_t>(i) >= std::size(kSignatures)) {
-        call.Fail("i", "is outside the table");
+        call.Fail(KM_ERROR_OUT_OF_RANGE, "i", "is outside the table");
         return nullptr;
     }
     return kSignatures[i];

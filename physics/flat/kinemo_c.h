@@ -8,17 +8,22 @@
  *   until kmRelease; release every handle you are given (releasing 0 does nothing). A released
  *   handle is never valid again, so using it is detected, not followed.
  * - A missing (0), released or unknown handle, or one of the wrong class, is not passed on: the
- *   function returns its neutral result (0, 0.0f, "", 0 for a handle) and changes nothing, and
- *   kmLastError() says what was wrong. Handles where the table says OrNone may be 0.
- * - Strings go in as NUL-terminated const char*; a returned string stays valid until the next
- *   call that returns one. Paths (Source, ImageSource) are file-system or embedded-file names.
+ *   function returns its neutral result (0, 0.0f, "", 0 for a handle) and changes nothing;
+ *   kmLastErrorCode() and kmLastError() say what was wrong, and an error handler set with
+ *   kmSetErrorHandler is called at once. Handles where the table says OrNone may be 0.
+ * - Strings go in as NUL-terminated const char*. A returned name belongs to the handle it was
+ *   asked of: it stays valid until that handle is released or is asked for a name again, so names
+ *   of two objects can be used side by side. Paths (Source, ImageSource) are file-system or
+ *   embedded-file names.
  * - Arrays go in as a pointer and a count of floats (kmZoneCreate(xy, count, ...)). kmZoneGetArea
  *   writes up to `capacity` floats to `out` and returns how many the area has.
  * - Out-parameters are pointers; 0 means "not wanted". An output the operation does not write
  *   keeps what the caller put there.
  * - Collision queries and BodyGetConstraints return a kmList handle (0 for a query that found
  *   nothing): kmListCount and kmListGet read it.
- * - Like the library, the interface is for one thread. */
+ * - Threads: the library is for one thread at a time. Any thread may call it, but never two at
+ *   once; a program with several threads serialises its calls. What went wrong is kept for each
+ *   thread: kmLastErrorCode and kmLastError answer for the calling thread's last call. */
 
 #include <stdint.h>
 
@@ -147,9 +152,33 @@ KM_API kmHandle kmListGet(kmList list, int32_t i);
  * the header a program was built with). */
 KM_API int32_t kmGetVersion(void);
 
-/* What was wrong with the last call, or 0 when it was fine: a missing, released, unknown or
- * wrong-class handle, a null string or array, an index outside a list. Every km function except
- * this one resets it. */
+/* What kmLastErrorCode says about the calling thread's last call. */
+typedef enum kmError {
+    KM_OK = 0,                   /* nothing was wrong */
+    KM_ERROR_MISSING_HANDLE = 1, /* a 0 handle where the function needs an object */
+    KM_ERROR_STALE_HANDLE = 2,   /* a released handle, or a number that never was one */
+    KM_ERROR_WRONG_CLASS = 3,    /* a handle of a class the function does not take */
+    KM_ERROR_NULL_ARGUMENT = 4,  /* a null string or array, or a negative count */
+    KM_ERROR_OUT_OF_RANGE = 5,   /* an index outside a list or the function table */
+    KM_ERROR_LIMIT = 6,          /* a limit of the interface was reached (response functions) */
+    KM_ERROR_CHECK = 7           /* the library refused the arguments (an index naming nothing, ...) */
+} kmError;
+
+/* Called at the first thing wrong with a call, with its kmError code, its message (valid during
+ * the call) and the context given to kmSetErrorHandler; for example to stop a program in a
+ * debugger at the first misuse. It must not call the library. */
+typedef void (*kmErrorHandler)(int32_t code, const char* message, void* context);
+
+/* Sets the error handler of the whole library (0 for none, the start); returns 0. */
+KM_API int32_t kmSetErrorHandler(kmErrorHandler handler, void* context);
+
+/* A kmError code for what was wrong with the calling thread's last call; KM_OK when nothing was.
+ * Like kmLastError, it does not reset what it reports. */
+KM_API int32_t kmLastErrorCode(void);
+
+/* What was wrong with the calling thread's last call, in words, or 0 when it was fine: a missing,
+ * released, unknown or wrong-class handle, a null string or array, an index outside a list. Every
+ * km function except this one and kmLastErrorCode resets it. */
 KM_API const char* kmLastError(void);
 
 /* The number of functions of the flat interface, and line i (0 .. count - 1) of the table:

@@ -32,16 +32,16 @@ class HandleIn {
   public:
     HandleIn(Call& call, const char* name, kmHandle handle) {
         if (!handle) {
-            if (required) call.Fail(name, "is missing (a 0 handle)");
+            if (required) call.Fail(KM_ERROR_MISSING_HANDLE, name, "is missing (a 0 handle)");
             return;
         }
         const ObjectPtr* object = Shared().handles.Find(handle);
         if (!object) {
-            call.Fail(name, "is a released or unknown handle");
+            call.Fail(KM_ERROR_STALE_HANDLE, name, "is a released or unknown handle");
             return;
         }
         value = std::dynamic_pointer_cast<T>(*object);
-        if (!value) call.Fail(name, std::string("is a ") + ClassName(object->get()) + ", which this function does not take");
+        if (!value) call.Fail(KM_ERROR_WRONG_CLASS, name, std::string("is a ") + ClassName(object->get()) + ", which this function does not take");
     }
     const std::shared_ptr<T>& Get() const { return value; }
     void Give() {}
@@ -55,7 +55,7 @@ template <class T>
 class TextIn {
   public:
     TextIn(Call& call, const char* name, const char* text) : value(std::string(text ? text : "")) {
-        if (!text) call.Fail(name, "is a null string");
+        if (!text) call.Fail(KM_ERROR_NULL_ARGUMENT, name, "is a null string");
     }
     const T& Get() const { return value; }
     void Give() {}
@@ -69,7 +69,7 @@ class FloatsIn {
   public:
     FloatsIn(Call& call, const char* name, const float* data, int32_t count) {
         if (count < 0 || (count > 0 && !data)) {
-            call.Fail(name, "is a null array or a negative count");
+            call.Fail(KM_ERROR_NULL_ARGUMENT, name, "is a null array or a negative count");
             return;
         }
         value.assign(data, data + count);
@@ -143,9 +143,12 @@ T Neutral() {
 
 inline int32_t ToC(int32_t value) { return value; }
 inline float ToC(float value) { return value; }
-inline const char* ToC(std::string value) {
-    Shared().text = std::move(value);
-    return Shared().text.c_str();
+/// A name: kept with the handle it was asked of, so that names of other objects do not overwrite
+/// it (and, for a handle no longer live, with the calling thread).
+inline const char* ToC(std::string value, kmHandle owner) {
+    if (const char* kept = Shared().handles.KeepText(owner, value)) return kept;
+    Errors().text = std::move(value);
+    return Errors().text.c_str();
 }
 template <class T>
     requires std::is_base_of_v<TObject, T>

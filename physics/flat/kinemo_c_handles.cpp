@@ -29,23 +29,36 @@ kmHandle HandleTable::Add(ObjectPtr object) {
     return Encode(slot, slots[slot].generation);
 }
 
-const ObjectPtr* HandleTable::Find(kmHandle handle) const {
+HandleTable::Slot* HandleTable::Live(kmHandle handle) {
     const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
     const uint64_t slot = (bits & 0xffffffffu) - 1;
     if (slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
+    Slot& s = slots[slot];
     if (s.generation != static_cast<uint32_t>(bits >> 32) || !s.object) return nullptr;
-    return &s.object;
+    return &s;
+}
+
+const ObjectPtr* HandleTable::Find(kmHandle handle) const {
+    const Slot* s = const_cast<HandleTable*>(this)->Live(handle);
+    return s ? &s->object : nullptr;
+}
+
+const char* HandleTable::KeepText(kmHandle handle, std::string text) {
+    Slot* s = Live(handle);
+    if (!s) return nullptr;
+    s->text = std::move(text);
+    return s->text.c_str();
 }
 
 bool HandleTable::Release(kmHandle handle) {
-    if (!Find(handle)) return false;
-    const auto slot = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(handle) & 0xffffffffu) - 1);
-    Slot& s = slots[slot];
+    Slot* s = Live(handle);
+    if (!s) return false;
+    const auto slot = static_cast<uint32_t>(s - slots.data());
     // Move the object out first: its destructor may call back into the interface.
-    ObjectPtr dropped = std::move(s.object);
+    ObjectPtr dropped = std::move(s->object);
+    std::string().swap(s->text);
     // Generation 0 is skipped so that no handle value is ever 0 or repeats within 2^32 reuses.
-    if (++s.generation == 0) s.generation = 1;
+    if (++s->generation == 0) s->generation = 1;
     freeSlots.push_back(slot);
     --live;
     return true;
@@ -57,9 +70,9 @@ namespace {
 // wrong handle: they are reported through kmLastError, and the call answers as documented
 // instead of stopping the program that loaded the library.
 void ReportCheck(const char* condition, const char*, int) {
-    State& state = Shared();
-    if (!state.error.empty()) return;  // the first problem of a call is the one reported
-    state.error = std::string(state.function ? state.function : "kinemo") + ": " + condition;
+    const ThreadErrors& errors = Errors();
+    Report(KM_ERROR_CHECK, std::string(errors.function ? errors.function : "kinemo") +
+                               ": the library refused the arguments (its check " + condition + " failed)");
 }
 
 }  // namespace
@@ -72,10 +85,25 @@ State& Shared() {
     return *state;
 }
 
-void Call::Fail(const char* argument, const std::string& problem) {
+ThreadErrors& Errors() {
+    // Goes with its thread, so that threads coming and going leave nothing behind.
+    static thread_local ThreadErrors errors;
+    return errors;
+}
+
+void Report(int32_t code, const std::string& message) {
+    ThreadErrors& errors = Errors();
+    if (errors.code != KM_OK) return;  // the first problem of a call is the one reported
+    errors.code = code;
+    errors.message = message;
+    const State& state = Shared();
+    if (state.errorHandler) state.errorHandler(code, errors.message.c_str(), state.errorContext);
+}
+
+void Call::Fail(int32_t code, const char* argument, const std::string& problem) {
     if (failed) return;
     failed = true;
-    Shared().error = std::string(function) + ": argument " + argument + " " + problem;
+    Report(code, std::string(function) + ": argument " + argument + " " + problem);
 }
 
 const char* ClassName(const TObject* object) {

@@ -1,6 +1,6 @@
 #pragma once
-// The state behind the C interface: the handle table, the misuse message of the last call and the
-// buffer of the last string returned. Part of libkinemo_c.so only.
+// The state behind the C interface: the handle table with the strings returned for each handle,
+// the error handler, and each thread's account of its last call. Part of libkinemo_c.so only.
 
 #include <cstdint>
 #include <string>
@@ -23,11 +23,17 @@ class HandleTable {
     bool Release(kmHandle handle);
     int32_t LiveCount() const { return live; }
 
+    /// Keeps a string for the live handle (replacing the one it kept before) and returns it; it
+    /// lasts until the handle is released or keeps another. nullptr for a handle not live.
+    const char* KeepText(kmHandle handle, std::string text);
+
   private:
     struct Slot {
         ObjectPtr object;
         uint32_t generation = 1;
+        std::string text;  ///< the last string returned for this handle
     };
+    Slot* Live(kmHandle handle);
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     int32_t live = 0;
@@ -43,21 +49,36 @@ class THandleList : public TObject {
 /// while the program exits (by a language runtime shutting down) still finds its table.
 struct State {
     HandleTable handles;
-    std::string error;  ///< misuse found by the last call, empty when none
-    const char* function = nullptr;  ///< the C function running now, for the library's own checks
-    std::string text;   ///< the last string returned
+    kmErrorHandler errorHandler = nullptr;  ///< called at the first thing wrong with a call
+    void* errorContext = nullptr;           ///< given to errorHandler
 };
 State& Shared();
+
+/// What the calling thread's last call did wrong. Each thread has its own, so that a thread's
+/// answer is never another's.
+struct ThreadErrors {
+    int32_t code = KM_OK;            ///< a kmError
+    std::string message;             ///< empty when the code is KM_OK
+    const char* function = nullptr;  ///< the C function running now, for the library's own checks
+    std::string text;                ///< a string returned without a handle to keep it
+};
+ThreadErrors& Errors();
+
+/// Records what is wrong (unless something already is, in this call) and calls the handler.
+void Report(int32_t code, const std::string& message);
 
 /// One call of a C function: resets the misuse message and collects what is wrong with the
 /// arguments; the first problem found is the one reported.
 class Call {
   public:
     explicit Call(const char* function) : function(function) {
-        Shared().error.clear();
-        Shared().function = function;
+        ThreadErrors& errors = Errors();
+        errors.code = KM_OK;
+        errors.message.clear();
+        errors.function = function;
     }
-    void Fail(const char* argument, const std::string& problem);
+    /// The argument is wrong: `code` is a kmError, `problem` ends "argument NAME ...".
+    void Fail(int32_t code, const char* argument, const std::string& problem);
     bool Failed() const { return failed; }
 
   private:

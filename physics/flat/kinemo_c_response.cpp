@@ -19,14 +19,15 @@ std::array<kmZoneResponse, kResponseSlots>& Responses() {
 
 int CallResponse(size_t slot, TZone& zone, TMass& mass, float normalX, float normalY, float depth) {
     State& state = Shared();
-    // The response runs inside the step's call; its own calls must not change what that call reports.
-    std::string outerError = std::move(state.error);
+    // The response runs inside the step's call; its own calls must not change what that call
+    // reports, nor which function the library's own checks name.
+    ThreadErrors outer = std::move(Errors());
     kmZone z = state.handles.Add(zone.SelfAs<TZone>());
     kmMass m = state.handles.Add(mass.SelfAs<TMass>());
     const int result = Responses()[slot](z, m, normalX, normalY, depth);
     state.handles.Release(z);
     state.handles.Release(m);
-    state.error = std::move(outerError);
+    Errors() = std::move(outer);
     return result;
 }
 
@@ -53,7 +54,7 @@ ResponseIn::ResponseIn(Call& call, const char* name, kmZoneResponse response) {
             return;
         }
     }
-    call.Fail(name, "is one response function too many: a program may use 64 different ones");
+    call.Fail(KM_ERROR_LIMIT, name, "is one response function too many: a program may use 64 different ones");
 }
 
 }  // namespace kinemo::capi

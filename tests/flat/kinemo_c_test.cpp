@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -151,15 +152,17 @@ TEST(KinemoCTest, WrongReleasedAndMissingHandlesAreRefused) {
     for (const CFunction& f : kFunctions) {
         for (const Argument& a : f.arguments) {
             if (!a.handle) continue;
-            std::vector<std::pair<const char*, kmHandle>> bad = {{"released", released}};
-            if (a.required) bad.push_back({"missing", nullptr});
-            if (!a.anyClass) bad.push_back({"of the wrong class", a.zone ? pool.mass : pool.zone});
-            if (!a.anyClass) bad.push_back({"a list", pool.list});
-            for (const auto& [what, handle] : bad) {
+            std::vector<std::tuple<const char*, kmHandle, int32_t>> bad = {
+                {"released", released, KM_ERROR_STALE_HANDLE}};
+            if (a.required) bad.push_back({"missing", nullptr, KM_ERROR_MISSING_HANDLE});
+            if (!a.anyClass) bad.push_back({"of the wrong class", a.zone ? pool.mass : pool.zone, KM_ERROR_WRONG_CLASS});
+            if (!a.anyClass) bad.push_back({"a list", pool.list, KM_ERROR_WRONG_CLASS});
+            for (const auto& [what, handle, code] : bad) {
                 SCOPED_TRACE(std::string(f.name) + " with " + a.name + " " + what);
                 EXPECT_TRUE(f.callIsNeutral(pool, {a.name, handle}));
                 const std::string error = LastError();
                 EXPECT_EQ(error.rfind(std::string(f.name) + ": argument " + a.name + " ", 0), 0u) << error;
+                EXPECT_EQ(kmLastErrorCode(), code);
                 ++refused;
             }
         }
@@ -179,6 +182,82 @@ TEST(KinemoCTest, MessagesNameTheClassThatCame) {
     // A TAdvBody is a TBody.
     EXPECT_STREQ(kmBodyGetName(pool.body), "Body");
     EXPECT_EQ(kmLastError(), nullptr);
+}
+
+struct Seen {
+    int calls = 0;
+    int32_t code = KM_OK;
+    std::string message;
+};
+
+void Remember(int32_t code, const char* message, void* context) {
+    auto* seen = static_cast<Seen*>(context);
+    ++seen->calls;
+    seen->code = code;
+    seen->message = message;
+}
+
+TEST(KinemoCTest, ErrorsHaveCodesAHandlerAndAreKeptForEachThread) {
+    Pool pool;
+    const float xy[] = {0, 0};
+    struct Case {
+        std::function<void()> call;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {[&] { kmMassSetName(pool.mass, nullptr); }, KM_ERROR_NULL_ARGUMENT},
+        {[&] { kmZoneCreate(nullptr, 4, 0, 0, 2, 1); }, KM_ERROR_NULL_ARGUMENT},
+        {[&] { kmZoneCreate(xy, -2, 0, 0, 2, 1); }, KM_ERROR_NULL_ARGUMENT},
+        {[&] { EXPECT_EQ(kmListGet(pool.list, 5), nullptr); }, KM_ERROR_OUT_OF_RANGE},
+        {[&] { kmFunctionSignature(-1); }, KM_ERROR_OUT_OF_RANGE},
+        {[&] { kmAdvBodyMassGetX(pool.body, 7); }, KM_ERROR_CHECK},
+        {[&] { kmMassGetX(pool.mass); }, KM_OK},
+    };
+    Seen seen;
+    kmSetErrorHandler(&Remember, &seen);
+    int expectedCalls = 0;
+    for (const Case& c : cases) {
+        c.call();
+        EXPECT_EQ(kmLastErrorCode(), c.code) << LastError();
+        EXPECT_EQ(kmLastErrorCode() == KM_OK, kmLastError() == nullptr);
+        if (c.code == KM_OK) continue;
+        ++expectedCalls;
+        EXPECT_EQ(seen.calls, expectedCalls) << "once, at the first problem";
+        EXPECT_EQ(seen.code, c.code);
+        EXPECT_EQ(seen.message, LastError());
+    }
+    kmSetErrorHandler(nullptr, nullptr);
+    kmMassGetX(nullptr);
+    EXPECT_EQ(seen.calls, expectedCalls) << "no handler any more";
+
+    // Another thread's misuse is its own: this thread still sees its last call's answer.
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
+    int32_t otherCode = -1;
+    std::thread([&] {
+        EXPECT_EQ(kmLastErrorCode(), KM_OK) << "a new thread has made no call";
+        kmMassGetX(pool.zone);
+        otherCode = kmLastErrorCode();
+    }).join();
+    EXPECT_EQ(otherCode, KM_ERROR_WRONG_CLASS);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
+}
+
+TEST(KinemoCTest, NamesOfTwoObjectsStandSideBySide) {
+    Pool pool;
+    kmMassSetName(pool.mass, "left");
+    kmMassSetName(pool.mass2, "right");
+    const char* left = kmMassGetName(pool.mass);
+    const char* right = kmMassGetName(pool.mass2);
+    EXPECT_STREQ(left, "left");
+    EXPECT_STREQ(right, "right");
+    // Another handle of the same mass keeps a name of its own too; a name lasts while its handle.
+    kmMass again = kmRetain(pool.mass);
+    kmMassSetName(again, "renamed");
+    const char* renamed = kmMassGetName(again);
+    EXPECT_STREQ(left, "left");
+    EXPECT_STREQ(renamed, "renamed");
+    kmRelease(again);
+    EXPECT_STREQ(right, "right");
 }
 
 TEST(KinemoCTest, AReleasedHandleStaysInvalidWhenItsSlotIsUsedAgain) {
