@@ -4,6 +4,8 @@ Each object owns one handle of the library and gives it back when it is garbage 
 once with ``release()``). Two objects are equal when they stand for the same library object.
 """
 
+import weakref
+
 from . import _raw
 from ._raw import KinemoError
 
@@ -65,33 +67,54 @@ def _h(value):
     return None if value is None else value._h
 
 
+# The World object that stands for the library's current world, as a weak reference; None before
+# the first and after free().
+_current_world = None
+
+
 class World(_Object):
-    """The world: bounds, gravity, friction, iterations and the step. Only the newest is current."""
+    """The world: bounds, gravity, friction, iterations and the step. Only the newest is current:
+    a World that was freed, or replaced by a newer one, raises KinemoError when used."""
 
     __slots__ = ()
 
     def __init__(self, width=800.0, height=600.0, gravity=(0.0, 0.1), iterations=2):
+        global _current_world
         super().__init__(_raw.WorldCreate(width, height, gravity[1], gravity[0], iterations))
+        _current_world = weakref.ref(self)
+
+    def _current(self):
+        """Raises unless this World is the library's current world."""
+        if _current_world is None or _current_world() is not self:
+            raise KinemoError("this World was freed or replaced by a newer one")
 
     def step(self, count=1):
+        self._current()
         for _ in range(count):
             _raw.WorldUpdate()
 
     def free(self):
         """Retires the world: no step and no activation until the next World()."""
+        global _current_world
+        self._current()
         _raw.WorldFree()
+        _current_world = None
 
     def set_gravity(self, x, y):
+        self._current()
         _raw.WorldSetGravity(x, y)
 
     def set_iterations(self, n):
+        self._current()
         _raw.WorldSetIterations(n)
 
     def set_friction(self, friction):
+        self._current()
         _raw.WorldSetFriction(friction)
 
     def use_grid(self, on=True, size=None):
         """Finds collision partners through the grid (size: cells per axis, 8..128)."""
+        self._current()
         if size is not None:
             _raw.WorldSetGridSize(size)
         _raw.WorldUseShiftedGrid(1 if on else 0)
@@ -99,10 +122,12 @@ class World(_Object):
     @property
     def bounds(self):
         """(min x, min y, max x, max y)."""
+        self._current()
         return _raw.PhysicsGetBounds()
 
     @bounds.setter
     def bounds(self, corners):
+        self._current()
         _raw.WorldSetBounds(*corners)
 
     def events(self):

@@ -41,7 +41,9 @@ def _load():
     tried = []
     for path in _candidates():
         try:
-            return ctypes.CDLL(path)
+            # PyDLL keeps the interpreter lock during every call, so the library is entered by one
+            # thread at a time, the garbage collector's releases included, as it requires.
+            return ctypes.PyDLL(path)
         except OSError as error:
             tried.append("%s (%s)" % (path, error))
     raise ImportError("kinemo cannot find its C library %s; tried: %s. Install the kinemo wheel, or set "
@@ -64,7 +66,20 @@ library.kmLastError.argtypes = []
 _last_error = library.kmLastError
 
 
+# An exception raised by a Python callback while the library ran it: the library cannot carry it,
+# so it waits here and comes out of the call that ran the callback (World.step, say).
+_pending = []
+
+
+def _raise_pending():
+    error = _pending[0]
+    del _pending[:]
+    raise error
+
+
 def _check(result):
+    if _pending:
+        _raise_pending()
     error = _last_error()
     if error is not None:
         raise KinemoError(error.decode("utf-8", "replace"))
@@ -86,7 +101,14 @@ def _response(function):
     if function is None:
         return _Response()
     if function not in _responses:
-        _responses[function] = _Response(lambda zone, mass, nx, ny, depth: function(zone, mass, nx, ny, depth) or 0)
+        def run(zone, mass, nx, ny, depth):
+            try:
+                return function(zone, mass, nx, ny, depth) or 0
+            except BaseException as error:  # noqa: B902 - every exception must reach the caller
+                if not _pending:
+                    _pending.append(error)
+                return 0
+        _responses[function] = _Response(run)
     return _responses[function]
 
 
@@ -123,7 +145,7 @@ def _make(signature):
     if all(code in _PLAIN or code in _HANDLE_CODES for code in codes) and result not in ("Text", "Floats"):
         def call(*args):
             value = cfunction(*args)
-            if _last_error() is not None:
+            if _pending or _last_error() is not None:
                 _check(None)
             return value
     else:

@@ -78,6 +78,55 @@ class ChainTest(unittest.TestCase):
         world.free()
 
 
+class CallbackAndWorldTest(unittest.TestCase):
+    def test_an_exception_in_a_response_comes_out_of_the_step(self):
+        world, body, line = chain_scene()
+
+        def response(zone, mass, nx, ny, depth):
+            raise ValueError("the response gave up")
+
+        line.override_collision(response)
+        with self.assertRaisesRegex(ValueError, "the response gave up"):
+            world.step(200)
+        line.override_collision(None)
+        world.step(1)  # nothing is left pending
+        world.free()
+
+    def test_a_freed_or_replaced_world_raises(self):
+        first = kinemo.World()
+        second = kinemo.World()
+        with self.assertRaisesRegex(kinemo.KinemoError, "freed or replaced"):
+            first.step()
+        second.step()
+        second.free()
+        with self.assertRaisesRegex(kinemo.KinemoError, "freed or replaced"):
+            second.step()
+
+    def test_calls_from_many_threads_are_taken_one_at_a_time(self):
+        import threading
+        world = kinemo.World()
+        masses = [kinemo.Mass(10 * i, 0, radius=2, group=1) for i in range(50)]
+        errors = []
+
+        def read():
+            try:
+                for _ in range(200):
+                    for m in masses:
+                        m.x
+            except Exception as error:  # pragma: no cover - the test reports it
+                errors.append(error)
+
+        threads = [threading.Thread(target=read) for _ in range(4)]
+        for t in threads:
+            t.start()
+        for _ in range(50):
+            world.step()
+        for t in threads:
+            t.join()
+        self.assertEqual(errors, [])
+        world.free()
+
+
 class MisuseTest(unittest.TestCase):
     def setUp(self):
         self.world = kinemo.World()
