@@ -146,6 +146,26 @@ KM_API int32_t kmListCount(kmList list);
 /* A new handle to entry i (0 .. count - 1) of a list. */
 KM_API kmHandle kmListGet(kmList list, int32_t i);
 
+/* --- bulk reads --------------------------------------------------------------------------------- */
+
+/* One record of the last step, as kmWorldGetEvents copies it: the kind (MASS_MASS 1, MASS_ZONE 2,
+ * MASS_BOUNDS 3, MASS_CUSTOM -1), the contact point and force, and the mass and its partner as
+ * kmIdentity numbers (0 for none), so that no handle has to be released. */
+typedef struct kmEventRecord {
+    int32_t kind;
+    float x, y, force;
+    uint64_t mass, partner;
+} kmEventRecord;
+
+/* Copies up to `capacity` records of the last step (all of them, polled or not, in order of first
+ * contact) to `out`; returns how many there are. A null `out` with capacity 0 asks the count. */
+KM_API int32_t kmWorldGetEvents(kmEventRecord* out, int32_t capacity);
+
+/* Writes the positions of the body's masses by index, x and y for each, into `xy` and the old
+ * positions into `oldXy` (either may be 0), for up to `capacity` indices; an empty index gets NaN.
+ * Returns the number of indices (MassMaxIndex + 1). */
+KM_API int32_t kmAdvBodyGetPositions(kmAdvBody body, float* xy, float* oldXy, int32_t capacity);
+
 /* --- version, misuse and the function table --------------------------------------------------- */
 
 /* The version of the loaded library, major * 10000 + minor * 100 + patch (KINEMO_C_VERSION for

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -258,6 +259,55 @@ TEST(KinemoCTest, NamesOfTwoObjectsStandSideBySide) {
     EXPECT_STREQ(renamed, "renamed");
     kmRelease(again);
     EXPECT_STREQ(right, "right");
+}
+
+TEST(KinemoCTest, BulkReadsCopyEveryRecordAndPosition) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    kmAdvBody body = kmAdvBodyCreate();
+    for (int i = 0; i < 4; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
+    kmAdvBodyMassRemove(body, 2);
+    kmAdvBodyConAdd(body, 0, 1, 0, 1);
+    kmAdvBodyConAdd(body, 1, 3, 0, 1);
+    kmAdvBodyActivate(body);  // switches the constraints on, and through them their masses
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+    kmWorldUpdate();  // the masses start within their radius of the line
+
+    // Records: the count alone, then all of them, and as many as fit.
+    const int32_t count = kmWorldGetEvents(nullptr, 0);
+    ASSERT_GT(count, 0);
+    std::vector<kmEventRecord> records(static_cast<size_t>(count) + 2);
+    EXPECT_EQ(kmWorldGetEvents(records.data(), static_cast<int32_t>(records.size())), count);
+    kmMass first = kmAdvBodyMassGet(body, 0);
+    const uint64_t zoneId = kmIdentity(zone), firstId = kmIdentity(first);
+    bool firstOnZone = false;
+    for (int32_t k = 0; k < count; ++k) {
+        const kmEventRecord& r = records[static_cast<size_t>(k)];
+        EXPECT_EQ(r.kind, 2);
+        EXPECT_EQ(r.partner, zoneId);
+        firstOnZone = firstOnZone || r.mass == firstId;
+    }
+    EXPECT_TRUE(firstOnZone);
+    kmColEvent polled = kmColEventPoll();
+    kmMass polledMass = kmColEventGetMass1(polled);
+    EXPECT_EQ(kmIdentity(polledMass), records[0].mass) << "the queue's order";
+    EXPECT_EQ(kmWorldGetEvents(records.data(), 1), count) << "polled records are still the step's";
+
+    // Positions by index: the removed mass's index holds NaN.
+    float now[8], old[8];
+    EXPECT_EQ(kmAdvBodyGetPositions(body, now, old, 4), 4);
+    EXPECT_EQ(now[0], kmMassGetX(first));
+    EXPECT_EQ(now[1], kmMassGetY(first));
+    EXPECT_NEAR(old[1], now[1] - kmMassGetVY(first), 1e-4f);
+    EXPECT_TRUE(std::isnan(now[4]) && std::isnan(old[5]));
+    EXPECT_EQ(kmAdvBodyGetPositions(body, nullptr, old, 2), 4) << "either array may be left out";
+    EXPECT_EQ(kmAdvBodyGetPositions(body, nullptr, nullptr, 0), 4);
+
+    EXPECT_EQ(kmWorldGetEvents(nullptr, 3), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(kmAdvBodyGetPositions(zone, now, old, 4), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_WRONG_CLASS);
+    for (kmHandle h : {polledMass, polled, first, zone, body, world}) kmRelease(h);
 }
 
 TEST(KinemoCTest, AReleasedHandleStaysInvalidWhenItsSlotIsUsedAgain) {

@@ -37,6 +37,11 @@ class _Object:
         """The library handle, for the raw functions; None once released."""
         return self._handle
 
+    @property
+    def identity(self):
+        """A number that names the library object, the same through every handle of it."""
+        return _raw.Identity(self._h)
+
     def release(self):
         """Gives the handle back now; the object is unusable afterwards."""
         if self._handle:
@@ -129,6 +134,12 @@ class World(_Object):
     def bounds(self, corners):
         self._current()
         _raw.WorldSetBounds(*corners)
+
+    def records(self):
+        """Every record of the last step as plain EventRecord tuples, in one call: kind, x, y,
+        force, and the mass and partner as identities (compare with obj.identity)."""
+        self._current()
+        return _raw.EventRecords()
 
     def events(self):
         """Takes the recorded events of the last step off the queue, in order."""
@@ -295,6 +306,17 @@ class Body(_Object):
     def masses(self):
         return [self.mass(i) for i in range(_raw.AdvBodyMassMaxIndex(self._h) + 1)
                 if _raw.AdvBodyMassExists(self._h, i)]
+
+    def positions(self, old=False):
+        """The (x, y) of every mass index, in one call; (nan, nan) for an empty index. old=True
+        gives the positions of the step before."""
+        flat = _raw.BodyPositions(self._h, old)
+        return list(zip(flat[0::2], flat[1::2]))
+
+    def positions_array(self, old=False):
+        """The same as an array('f') x0, y0, x1, y1, ..., which memoryview() and numpy read as they
+        are, with no copy."""
+        return _raw.BodyPositions(self._h, old)
 
     def add_constraint(self, first, second, rest_length=0.0, stiffness=1.0):
         """Joins the masses at two indices; returns the new index, -1 when refused."""

@@ -11,11 +11,14 @@ A call the library refuses (a missing, released or wrong-class handle, ...) rais
 ``KinemoError`` with the library's message instead of returning a neutral value.
 """
 
+import array
+import collections
 import ctypes
 import ctypes.util
 import os
 
-__all__ = ["KinemoError", "library", "Release", "Retain", "Same", "Identity", "HandleCount", "ListItems"]
+__all__ = ["KinemoError", "library", "Release", "Retain", "Same", "Identity", "HandleCount", "ListItems",
+           "EventRecord", "EventRecords", "BodyPositions"]
 
 
 class KinemoError(Exception):
@@ -240,3 +243,36 @@ def ListItems(handle):
     """The handles of a list's entries (each to be released); [] for the None of an empty query."""
     count = _check(_list_count(handle))
     return [_check(_list_get(handle, i)) for i in range(count)]
+
+
+class _EventRecord(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int32), ("x", ctypes.c_float), ("y", ctypes.c_float), ("force", ctypes.c_float),
+                ("mass", ctypes.c_uint64), ("partner", ctypes.c_uint64)]
+
+
+EventRecord = collections.namedtuple("EventRecord", "kind x y force mass partner")
+EventRecord.__doc__ = """One record of the last step: kind, contact point, force, and the mass and its partner as
+Identity numbers (0 for none)."""
+
+_world_get_events = _declare("kmWorldGetEvents", ctypes.c_int32, [ctypes.POINTER(_EventRecord), ctypes.c_int32])
+_body_get_positions = _declare("kmAdvBodyGetPositions", ctypes.c_int32,
+                               [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32])
+
+
+def EventRecords():
+    """Every record of the last step, polled or not, in order of first contact, in one call."""
+    count = _check(_world_get_events(None, 0))
+    buffer = (_EventRecord * count)()
+    count = min(count, _check(_world_get_events(buffer, count)))
+    return [EventRecord(r.kind, r.x, r.y, r.force, r.mass, r.partner) for r in buffer[:count]]
+
+
+def BodyPositions(body, old=False):
+    """The positions (or old positions) of a body's masses by index, as an array('f') of x0, y0,
+    x1, y1, ... (NaN for an empty index), read in one call into the array's own memory."""
+    count = _check(_body_get_positions(body, None, None, 0))
+    out = array.array("f", bytes(8 * count))
+    if count:
+        address = out.buffer_info()[0]
+        _check(_body_get_positions(body, None if old else address, address if old else None, count))
+    return out

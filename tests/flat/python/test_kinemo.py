@@ -127,6 +127,31 @@ class CallbackAndWorldTest(unittest.TestCase):
         world.free()
 
 
+class BulkTest(unittest.TestCase):
+    def test_positions_and_records_come_in_one_call_each(self):
+        world, body, line = chain_scene()
+        for _ in range(200):  # until the chain comes down onto the line
+            world.step()
+            if any(r.kind == kinemo.MASS_ZONE for r in world.records()):
+                break
+        positions = body.positions()
+        self.assertEqual(len(positions), 8)
+        for i, (x, y) in enumerate(positions):
+            self.assertEqual((x, y), (body.mass(i).x, body.mass(i).y))
+        flat = body.positions_array(old=True)
+        self.assertEqual(memoryview(flat).format, "f")
+        self.assertEqual(len(flat), 16)
+        self.assertAlmostEqual(flat[1], body.mass(0).y - body.mass(0).velocity[1], places=3)
+        records = world.records()
+        on_line = [r for r in records if r.kind == kinemo.MASS_ZONE]
+        self.assertTrue(on_line)
+        self.assertTrue(all(r.partner == line.identity for r in on_line))
+        masses = {m.identity for m in body.masses}
+        self.assertTrue(all(r.mass in masses for r in records))
+        self.assertEqual(len(records), len(list(world.events())), "the queue holds the same records")
+        world.free()
+
+
 class MisuseTest(unittest.TestCase):
     def setUp(self):
         self.world = kinemo.World()
