@@ -1,5 +1,6 @@
 #include "platform/hooks.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -61,20 +62,24 @@ void AddHook(int id, THookFunction hook, ObjectPtr context, int priority) {
 }
 
 int RemoveHook(int id, THookFunction hook) {
+    return RemoveHookIf(id, hook, [](const ObjectPtr&) { return true; });
+}
+
+int RemoveHookIf(int id, THookFunction hook, const std::function<bool(const ObjectPtr&)>& contextMatches) {
     auto found = registry.find(id);
     if (found == registry.end() || !hook) return 0;
     HookList& list = found->second;
-    int removed =
-        static_cast<int>(std::erase_if(list.pending, [&](const HookEntry& e) { return e.hook == hook; }));
+    auto matches = [&](const HookEntry& e) { return e.hook == hook && contextMatches(e.context); };
+    int removed = static_cast<int>(std::erase_if(list.pending, matches));
     for (HookEntry& e : list.entries) {
-        if (e.hook != hook) continue;
+        if (!matches(e)) continue;
         ++removed;
         if (list.running) {
             e.hook = nullptr;
             list.holes = true;
         }
     }
-    if (!list.running) std::erase_if(list.entries, [&](const HookEntry& e) { return e.hook == hook; });
+    if (!list.running) std::erase_if(list.entries, matches);
     return removed;
 }
 

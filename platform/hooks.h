@@ -1,6 +1,8 @@
 #pragma once
 // The hook registry: integer ids with prioritised hook functions that are run on a data object.
 
+#include <functional>
+
 #include "platform/object.h"
 
 namespace kinemo {
@@ -14,6 +16,9 @@ int AllocHookId();
 void AddHook(int id, THookFunction hook, ObjectPtr context = nullptr, int priority = 0);
 /// Removes every registration of the hook function under the id; returns how many were removed.
 int RemoveHook(int id, THookFunction hook);
+/// The same for the registrations whose context `contextMatches` accepts (one function serving
+/// several hooks that differ by their context).
+int RemoveHookIf(int id, THookFunction hook, const std::function<bool(const ObjectPtr&)>& contextMatches);
 /// Runs the hooks of the id on data, passing each result on; returns the last result, or data
 /// itself when the id has no hook.
 ObjectPtr RunHooks(int id, ObjectPtr data);

@@ -146,6 +146,22 @@ KM_API int32_t kmListCount(kmList list);
 /* A new handle to entry i (0 .. count - 1) of a list. */
 KM_API kmHandle kmListGet(kmList list, int32_t i);
 
+/* --- collision hooks ------------------------------------------------------------------------------ */
+
+/* Called during the step with every contact, before it is recorded: the event is lent for the
+ * call (kmRetain it to keep it) and the context is the one given to kmAddCollisionHook. Return 1
+ * to let the event go on to the next hook and the records, 0 to drop it. The hook may call the
+ * library, as a step's hooks may; while any hook is registered the step takes its general way. */
+typedef int32_t (*kmCollisionHook)(kmColEvent event, void* context);
+
+/* Registers a collision hook; higher priorities run first, equal ones in order of adding, and
+ * once one drops an event the hooks after it do not see it. The same function may be added with
+ * different contexts. Returns 0. */
+KM_API int32_t kmAddCollisionHook(kmCollisionHook hook, void* context, int32_t priority);
+
+/* Removes the registrations of the function with that context; returns how many there were. */
+KM_API int32_t kmRemoveCollisionHook(kmCollisionHook hook, void* context);
+
 /* --- bulk reads --------------------------------------------------------------------------------- */
 
 /* One record of the last step, as kmWorldGetEvents copies it: the kind (MASS_MASS 1, MASS_ZONE 2,

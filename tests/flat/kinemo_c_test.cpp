@@ -310,6 +310,57 @@ TEST(KinemoCTest, BulkReadsCopyEveryRecordAndPosition) {
     for (kmHandle h : {polledMass, polled, first, zone, body, world}) kmRelease(h);
 }
 
+// A C collision hook's context: how many events it saw, whether it keeps them, and an event kept
+// beyond the call.
+struct HookLog {
+    int seen = 0;
+    int32_t keep = 1;
+    kmColEvent kept = nullptr;
+};
+
+int32_t LogEvent(kmColEvent event, void* context) {
+    auto* log = static_cast<HookLog*>(context);
+    ++log->seen;
+    EXPECT_EQ(kmColEventGetID(event), 2) << "a mass on the line";
+    if (!log->kept) log->kept = kmRetain(event);
+    return log->keep;
+}
+
+TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    kmAdvBody body = kmAdvBodyCreate();
+    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
+    kmAdvBodyConAddAll(body);
+    kmAdvBodyActivate(body);
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+
+    // One function, two contexts: the one that drops runs first and the other sees nothing.
+    HookLog dropping{0, 0}, keeping;
+    EXPECT_EQ(kmAddCollisionHook(&LogEvent, &keeping, 0), 0);
+    EXPECT_EQ(kmAddCollisionHook(&LogEvent, &dropping, 5), 0);
+    kmWorldUpdate();
+    EXPECT_GT(dropping.seen, 0);
+    EXPECT_EQ(keeping.seen, 0);
+    EXPECT_EQ(kmWorldGetEvents(nullptr, 0), 0) << "dropped events are not recorded";
+
+    // Removed by function and context: the other stays.
+    EXPECT_EQ(kmRemoveCollisionHook(&LogEvent, &dropping), 1);
+    EXPECT_EQ(kmRemoveCollisionHook(&LogEvent, &dropping), 0);
+    const int droppingSaw = dropping.seen;
+    for (int step = 0; step < 100 && keeping.seen == 0; ++step) kmWorldUpdate();  // back on the line
+    EXPECT_EQ(dropping.seen, droppingSaw);
+    EXPECT_GT(keeping.seen, 0);
+    EXPECT_GT(kmWorldGetEvents(nullptr, 0), 0);
+    ASSERT_NE(keeping.kept, nullptr);
+    EXPECT_EQ(kmColEventGetID(keeping.kept), 2) << "an event kept with kmRetain outlives the call";
+    EXPECT_EQ(kmRemoveCollisionHook(&LogEvent, &keeping), 1);
+
+    EXPECT_EQ(kmAddCollisionHook(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
+    for (kmHandle h : {keeping.kept, dropping.kept, zone, body, world}) kmRelease(h);
+}
+
 TEST(KinemoCTest, AReleasedHandleStaysInvalidWhenItsSlotIsUsedAgain) {
     const int32_t live = kmHandleCount();
     kmMass first = kmMassCreate(1, 2, 1, 1, 0, 1);

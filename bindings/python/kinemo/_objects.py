@@ -135,6 +135,16 @@ class World(_Object):
         self._current()
         _raw.WorldSetBounds(*corners)
 
+    def add_collision_hook(self, function, priority=0):
+        """Calls function(event) with a ColEvent for every contact during the step, before it is
+        recorded; returning False drops the event. Higher priorities run first. Returns a key for
+        remove_collision_hook. An exception the function raises comes out of step()."""
+        return _raw.AddCollisionHook(lambda handle: function(ColEvent._own(_raw.Retain(handle))), priority)
+
+    def remove_collision_hook(self, key):
+        """Removes the hook add_collision_hook returned the key for."""
+        _raw.RemoveCollisionHook(key)
+
     def records(self):
         """Every record of the last step as plain EventRecord tuples, in one call: kind, x, y,
         force, and the mass and partner as identities (compare with obj.identity)."""

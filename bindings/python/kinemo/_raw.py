@@ -18,7 +18,7 @@ import ctypes.util
 import os
 
 __all__ = ["KinemoError", "library", "Release", "Retain", "Same", "Identity", "HandleCount", "ListItems",
-           "EventRecord", "EventRecords", "BodyPositions"]
+           "EventRecord", "EventRecords", "BodyPositions", "AddCollisionHook", "RemoveCollisionHook"]
 
 
 class KinemoError(Exception):
@@ -276,3 +276,43 @@ def BodyPositions(body, old=False):
         address = out.buffer_info()[0]
         _check(_body_get_positions(body, None if old else address, address if old else None, count))
     return out
+
+
+# Collision hooks: one C function serves every Python hook; the context the library hands back
+# is the key of the callable, so any number of them (closures included) can come and go.
+_CollisionHook = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p)
+_hooks = {}
+_hook_keys = iter(range(1, 1 << 62))
+
+
+def _run_hook(event, key):
+    function = _hooks.get(key)
+    if function is None:
+        return 1
+    try:
+        return 0 if function(event) is False else 1
+    except BaseException as error:  # noqa: B902 - every exception must reach the caller
+        if not _pending:
+            _pending.append(error)
+        return 1
+
+
+_hook_function = _CollisionHook(_run_hook)
+_add_hook = _declare("kmAddCollisionHook", ctypes.c_int32, [_CollisionHook, ctypes.c_void_p, ctypes.c_int32])
+_remove_hook = _declare("kmRemoveCollisionHook", ctypes.c_int32, [_CollisionHook, ctypes.c_void_p])
+
+
+def AddCollisionHook(function, priority=0):
+    """Registers function(event_handle) as a collision hook (the handle is lent for the call);
+    returning False drops the event. Returns a key for RemoveCollisionHook."""
+    key = next(_hook_keys)
+    _hooks[key] = function
+    _check(_add_hook(_hook_function, key, priority))
+    return key
+
+
+def RemoveCollisionHook(key):
+    """Removes the hook registered under the key; returns how many registrations went."""
+    removed = _check(_remove_hook(_hook_function, key))
+    _hooks.pop(key, None)
+    return removed

@@ -92,6 +92,33 @@ class CallbackAndWorldTest(unittest.TestCase):
         world.step(1)  # nothing is left pending
         world.free()
 
+    def test_collision_hooks_see_drop_and_raise(self):
+        world, body, line = chain_scene()
+        seen = []
+        key = world.add_collision_hook(lambda event: seen.append((event.kind, event.zone)))
+        # Hundreds of distinct closures come and go without running out of anything.
+        keys = [world.add_collision_hook(lambda event, n=n: None) for n in range(300)]
+        for k in keys:
+            world.remove_collision_hook(k)
+        world.step(150)
+        self.assertTrue(seen)
+        self.assertTrue(all(kind == kinemo.MASS_ZONE and zone == line for kind, zone in seen
+                            if kind == kinemo.MASS_ZONE))
+        dropping = world.add_collision_hook(lambda event: False, priority=5)
+        world.step()
+        self.assertEqual(world.records(), [], "a hook that drops keeps events from the records")
+        world.remove_collision_hook(dropping)
+
+        def failing(event):
+            raise RuntimeError("the hook gave up")
+
+        failing_key = world.add_collision_hook(failing)
+        with self.assertRaisesRegex(RuntimeError, "the hook gave up"):
+            world.step(50)
+        world.remove_collision_hook(failing_key)
+        world.remove_collision_hook(key)
+        world.free()
+
     def test_a_freed_or_replaced_world_raises(self):
         first = kinemo.World()
         second = kinemo.World()
