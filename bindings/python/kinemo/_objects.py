@@ -318,10 +318,12 @@ class Body(_Object):
                 if _raw.AdvBodyMassExists(self._h, i)]
 
     def positions(self, old=False):
-        """The (x, y) of every mass index, in one call; (nan, nan) for an empty index. old=True
+        """The [x, y] of every mass index, in one call; [nan, nan] for an empty index. old=True
         gives the positions of the step before."""
         flat = _raw.BodyPositions(self._h, old)
-        return list(zip(flat[0::2], flat[1::2]))
+        if not flat:
+            return []
+        return memoryview(flat).cast("B").cast("f", shape=[len(flat) // 2, 2]).tolist()
 
     def positions_array(self, old=False):
         """The same as an array('f') x0, y0, x1, y1, ..., which memoryview() and numpy read as they
