@@ -46,6 +46,15 @@
 extern "C" {
 #endif
 
+/* Zone styles (kmZoneCreate, kmZoneSetStyle). */
+enum { KM_LINE = 0, KM_LOOP = 1, KM_FILL = 2, KM_HOLE = 3 };
+/* Kinds of collision event (kmColEventGetID, kmEventRecord.kind). */
+enum { KM_MASS_CUSTOM = -1, KM_MASS_MASS = 1, KM_MASS_ZONE = 2, KM_MASS_BOUNDS = 3 };
+/* Event modes (kmColEventSetMode, kmColEventPost). */
+enum { KM_MODE_DISCARD = 0, KM_MODE_UPDATE = 1, KM_MODE_REPLACE = 2 };
+/* Blend modes of drawing (kmZoneSetBlend, ...). */
+enum { KM_BLEND_MASK = 1, KM_BLEND_SOLID = 2, KM_BLEND_ALPHA = 3, KM_BLEND_LIGHT = 4, KM_BLEND_SHADE = 5 };
+
 /* One opaque handle type; the names below say which class a function expects. */
 typedef struct kmObject_* kmHandle;
 typedef kmHandle kmWorld;
@@ -164,8 +173,8 @@ KM_API int32_t kmRemoveCollisionHook(kmCollisionHook hook, void* context);
 
 /* --- bulk reads --------------------------------------------------------------------------------- */
 
-/* One record of the last step, as kmWorldGetEvents copies it: the kind (MASS_MASS 1, MASS_ZONE 2,
- * MASS_BOUNDS 3, MASS_CUSTOM -1), the contact point and force, and the mass and its partner as
+/* One record of the last step, as kmWorldGetEvents copies it: the kind (KM_MASS_MASS, ...), the
+ * contact point and force, and the mass and its partner as
  * kmIdentity numbers (0 for none), so that no handle has to be released. */
 typedef struct kmEventRecord {
     int32_t kind;

@@ -1,9 +1,27 @@
 #include "physics/flat/kinemo_c_handles.h"
 
+#include "physics/core/col_event.h"
 #include "physics/flat/flat_types.h"
+#include "physics/zones/zone.h"
+#include "platform/draw.h"
 #include "platform/assert.h"
 
 namespace kinemo::capi {
+
+// A handle carries its slot's generation in the bits above 32, which a 32-bit pointer has not.
+static_assert(sizeof(kmHandle) >= 8, "the C interface needs 64-bit pointers: handles carry a generation in bits 32 and up");
+
+// The numbers the header gives C programs are the library's own.
+static_assert(KM_LINE == TZone::LINE && KM_LOOP == TZone::LOOP && KM_FILL == TZone::FILL && KM_HOLE == TZone::HOLE);
+static_assert(KM_MASS_CUSTOM == TColEvent::MASS_CUSTOM && KM_MASS_MASS == TColEvent::MASS_MASS &&
+              KM_MASS_ZONE == TColEvent::MASS_ZONE && KM_MASS_BOUNDS == TColEvent::MASS_BOUNDS);
+static_assert(KM_MODE_DISCARD == TColEvent::MODE_DISCARD && KM_MODE_UPDATE == TColEvent::MODE_UPDATE &&
+              KM_MODE_REPLACE == TColEvent::MODE_REPLACE);
+constexpr int32_t Blend(gfx::BlendMode mode) { return mode; }
+static_assert(KM_BLEND_MASK == Blend(gfx::BLEND_MASK) && KM_BLEND_SOLID == Blend(gfx::BLEND_SOLID) &&
+              KM_BLEND_ALPHA == Blend(gfx::BLEND_ALPHA) && KM_BLEND_LIGHT == Blend(gfx::BLEND_LIGHT) &&
+              KM_BLEND_SHADE == Blend(gfx::BLEND_SHADE));
+
 namespace {
 
 // A handle is (generation << 32) | (slot + 1), so that 0 is never a live handle.

@@ -4,15 +4,38 @@ Each object owns one handle of the library and gives it back when it is garbage 
 once with ``release()``). Two objects are equal when they stand for the same library object.
 """
 
+import enum
 import weakref
 
 from . import _raw
 from ._raw import KinemoError
 
-# Zone styles and collision event kinds and modes, as the library numbers them.
-LINE, LOOP, FILL, HOLE = 0, 1, 2, 3
-MASS_CUSTOM, MASS_MASS, MASS_ZONE, MASS_BOUNDS = -1, 1, 2, 3
-MODE_DISCARD, MODE_UPDATE, MODE_REPLACE = 0, 1, 2
+class Style(enum.IntEnum):
+    """Zone styles, as the library numbers them."""
+    LINE = 0
+    LOOP = 1
+    FILL = 2
+    HOLE = 3
+
+
+class EventKind(enum.IntEnum):
+    """Kinds of collision event: what the partner of the mass is."""
+    MASS_CUSTOM = -1
+    MASS_MASS = 1
+    MASS_ZONE = 2
+    MASS_BOUNDS = 3
+
+
+class EventMode(enum.IntEnum):
+    """What a repeated contact of a pair does to its record in the step."""
+    MODE_DISCARD = 0
+    MODE_UPDATE = 1
+    MODE_REPLACE = 2
+
+
+LINE, LOOP, FILL, HOLE = Style
+MASS_CUSTOM, MASS_MASS, MASS_ZONE, MASS_BOUNDS = EventKind
+MODE_DISCARD, MODE_UPDATE, MODE_REPLACE = EventMode
 
 
 class _Object:
@@ -478,7 +501,7 @@ class ColEvent(_Object):
     def __init__(self, mass, partner, x, y, force):
         super().__init__(_raw.ColEventCreate(_h(mass), _h(partner), x, y, force))
 
-    kind = property(lambda self: _raw.ColEventGetID(self._h))
+    kind = property(lambda self: EventKind(_raw.ColEventGetID(self._h)))
     mass1 = property(lambda self: Mass._own(_raw.ColEventGetMass1(self._h)))
     mass2 = property(lambda self: Mass._own(_raw.ColEventGetMass2(self._h)), doc="The partner mass, or None.")
     zone = property(lambda self: Zone._own(_raw.ColEventGetZone(self._h)), doc="The partner zone, or None.")

@@ -30,7 +30,7 @@ int main(void) {
         kmConstraintAssign(links[i], chain);
     }
     const float ground[] = {0, 300, 800, 340};
-    kmZone zone = kmZoneCreate(ground, 4, 0, 0.5f, 2, 1);
+    kmZone zone = kmZoneCreate(ground, 4, KM_LINE, 0.5f, 2, 1);
     check(zone != 0, "kmZoneCreate made the line");
     check(kmMassIsActive(masses[0]) == 1, "assigning the links switched the masses on");
 
@@ -38,7 +38,7 @@ int main(void) {
     for (int step = 0; step < 240; ++step) {
         kmWorldUpdate();
         for (kmColEvent e = kmColEventPoll(); e; e = kmColEventPoll()) {
-            if (kmColEventGetID(e) == 2) {
+            if (kmColEventGetID(e) == KM_MASS_ZONE) {
                 kmZone hit = kmColEventGetZone(e);
                 check(kmSame(hit, zone), "a zone event names the line");
                 kmRelease(hit);

@@ -102,6 +102,7 @@ class CallbackAndWorldTest(unittest.TestCase):
             world.remove_collision_hook(k)
         world.step(150)
         self.assertTrue(seen)
+        self.assertIsInstance(seen[0][0], kinemo.EventKind)
         self.assertTrue(all(kind == kinemo.MASS_ZONE and zone == line for kind, zone in seen
                             if kind == kinemo.MASS_ZONE))
         dropping = world.add_collision_hook(lambda event: False, priority=5)
