@@ -60,6 +60,14 @@ class _Object:
         """The library handle, for the raw functions; None once released."""
         return self._handle
 
+    def __repr__(self):
+        if not self._handle:
+            return "<kinemo.%s, released>" % type(self).__name__
+        return "<kinemo.%s %s>" % (type(self).__name__, self._describe())
+
+    def _describe(self):
+        return "#%x" % _raw.Identity(self._handle)
+
     @property
     def identity(self):
         """A number that names the library object, the same through every handle of it."""
@@ -115,6 +123,10 @@ class World(_Object):
         """Raises unless this World is the library's current world."""
         if _current_world is None or _current_world() is not self:
             raise KinemoError("this World was freed or replaced by a newer one")
+
+    def _describe(self):
+        current = _current_world is not None and _current_world() is self
+        return "(current)" if current else "(freed or replaced)"
 
     def step(self, count=1):
         self._current()
@@ -195,6 +207,9 @@ class Mass(_Object):
 
     def __init__(self, x, y, mass=1.0, radius=1.0, friction=0.0, group=-1):
         super().__init__(_raw.MassCreate(x, y, mass, radius, friction, group))
+
+    def _describe(self):
+        return "%r at (%g, %g)" % (self.name, self.x, self.y)
 
     def copy(self):
         return Mass._own(_raw.MassCopy(self._h))
@@ -287,6 +302,9 @@ class Body(_Object):
         return Body._own(_raw.AdvBodyCopy(self._h))
 
     name = property(lambda self: _raw.BodyGetName(self._h), lambda self, v: _raw.BodySetName(self._h, v))
+
+    def _describe(self):
+        return "%r with %d masses" % (self.name, len(self.masses))
 
     def activate(self):
         _raw.AdvBodyActivate(self._h)
@@ -400,6 +418,10 @@ class Zone(_Object):
     def __init__(self, vertices, style=LINE, friction=0.0, group=-1, quadtree_level=1):
         flat = [float(c) for vertex in vertices for c in vertex]
         super().__init__(_raw.ZoneCreate(flat, style, friction, group, quadtree_level))
+
+    def _describe(self):
+        return "%r, %s of %d vertices" % (self.name, Style(self.style).name if self.style in Style._value2member_map_
+                                          else "style %d" % self.style, _raw.ZoneVertCount(self._h))
 
     @classmethod
     def load(cls, path):

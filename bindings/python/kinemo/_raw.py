@@ -89,9 +89,14 @@ def _check(result):
     return result
 
 
-def _text(value):
+def _text(value, path=False):
+    """A str as the library's bytes; for a path also a pathlib.Path or any os.PathLike."""
+    if path and isinstance(value, os.PathLike):
+        value = os.fspath(value)
+        if isinstance(value, bytes):
+            return value
     if not isinstance(value, str):
-        raise TypeError("expected a str, got %s" % type(value).__name__)
+        raise TypeError("expected a str%s, got %s" % (" or a path" if path else "", type(value).__name__))
     return value.encode("utf-8", "surrogateescape")
 
 
@@ -167,7 +172,7 @@ def _make(signature):
                     continue
                 value = next(given)
                 if code in _TEXT_CODES:
-                    cargs.append(_text(value))
+                    cargs.append(_text(value, path=code != "Text"))
                 elif code == "Floats":
                     values = [float(v) for v in value]
                     cargs += [(ctypes.c_float * len(values))(*values), len(values)]

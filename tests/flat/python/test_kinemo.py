@@ -212,6 +212,25 @@ class MisuseTest(unittest.TestCase):
         with self.assertRaisesRegex(kinemo.KinemoError, "not a body file"):
             kinemo.Body.load("/no/such/body.kmb")
 
+    def test_paths_and_reprs(self):
+        import pathlib
+        import tempfile
+        body = kinemo.Body()
+        body.add_mass(1, 2)
+        body.name = "rope"
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder) / "rope.kmb"
+            body.save(path)
+            again = kinemo.Body.load(path)
+            self.assertEqual(again.name, "rope")
+        self.assertEqual(repr(body), "<kinemo.Body 'rope' with 1 masses>")
+        self.assertRegex(repr(kinemo.Mass(3, 4)), r"<kinemo.Mass '.*' at \(3, 4\)>")
+        self.assertRegex(repr(kinemo.Zone([(0, 0), (10, 0)])), r"<kinemo.Zone '.*', LINE of 2 vertices>")
+        self.assertEqual(repr(self.world), "<kinemo.World (current)>")
+        m = kinemo.Mass(0, 0)
+        m.release()
+        self.assertEqual(repr(m), "<kinemo.Mass, released>")
+
     def test_wrong_python_types_raise(self):
         m = kinemo.Mass(0, 0)
         with self.assertRaises(TypeError):
