@@ -110,14 +110,47 @@ _current_world = None
 
 class World(_Object):
     """The world: bounds, gravity, friction, iterations and the step. Only the newest is current:
-    a World that was freed, or replaced by a newer one, raises KinemoError when used."""
+    a World that was freed, or replaced by a newer one, raises KinemoError when used.
 
-    __slots__ = ()
+    gravity, iterations and friction are properties; the library takes them but does not give
+    them back, so the World remembers what it was given."""
+
+    __slots__ = ("_gravity", "_iterations", "_friction")
 
     def __init__(self, width=800.0, height=600.0, gravity=(0.0, 0.1), iterations=2):
         global _current_world
         super().__init__(_raw.WorldCreate(width, height, gravity[1], gravity[0], iterations))
+        self._gravity = (float(gravity[0]), float(gravity[1]))
+        self._iterations = int(iterations)
+        self._friction = 0.0
         _current_world = weakref.ref(self)
+
+    @property
+    def gravity(self):
+        """(x, y) added to every free mass's velocity each step."""
+        return self._gravity
+
+    @gravity.setter
+    def gravity(self, xy):
+        self.set_gravity(*xy)
+
+    @property
+    def iterations(self):
+        """Relaxation iterations per step."""
+        return self._iterations
+
+    @iterations.setter
+    def iterations(self, n):
+        self.set_iterations(n)
+
+    @property
+    def friction(self):
+        """The bounds' friction, 0..1."""
+        return self._friction
+
+    @friction.setter
+    def friction(self, value):
+        self.set_friction(value)
 
     def _current(self):
         """Raises unless this World is the library's current world."""
@@ -143,14 +176,17 @@ class World(_Object):
     def set_gravity(self, x, y):
         self._current()
         _raw.WorldSetGravity(x, y)
+        self._gravity = (float(x), float(y))
 
     def set_iterations(self, n):
         self._current()
         _raw.WorldSetIterations(n)
+        self._iterations = int(n)
 
     def set_friction(self, friction):
         self._current()
         _raw.WorldSetFriction(friction)
+        self._friction = min(max(float(friction), 0.0), 1.0)
 
     def use_grid(self, on=True, size=None):
         """Finds collision partners through the grid (size: cells per axis, 8..128)."""
@@ -306,6 +342,12 @@ class Body(_Object):
     def _describe(self):
         return "%r with %d masses" % (self.name, len(self.masses))
 
+    @property
+    def rigs(self):
+        """The body's rigs, in index order."""
+        return [Rig._own(_raw.AdvBodyRigGet(self._h, i)) for i in range(_raw.AdvBodyRigMaxIndex(self._h) + 1)
+                if _raw.AdvBodyRigExists(self._h, i)]
+
     def activate(self):
         _raw.AdvBodyActivate(self._h)
 
@@ -408,6 +450,33 @@ class Body(_Object):
 
     def bounds_collisions(self):
         return self._events(_raw.AdvBodyCollideBounds(self._h))
+
+
+class Rig(_Object):
+    """An image riding on a mass (and turned along a constraint, when it has one), as a body draws
+    it: its mass, constraint, angle, scale, colour, alpha and blend."""
+
+    __slots__ = ()
+
+    def __init__(self, mass=None, constraint=None, angle=0.0):
+        super().__init__(_raw.RigCreate(None, _h(mass), _h(constraint), angle))
+
+    def _describe(self):
+        return "%r on %r" % (self.name, self.mass)
+
+    name = property(lambda self: _raw.RigGetName(self._h), lambda self, v: _raw.RigSetName(self._h, v))
+    mass = property(lambda self: Mass._own(_raw.RigGetMass(self._h)),
+                    lambda self, m: _raw.RigSetMass(self._h, _h(m)), doc="The mass it rides on, or None.")
+    constraint = property(lambda self: Constraint._own(_raw.RigGetConstraint(self._h)),
+                          lambda self, c: _raw.RigSetConstraint(self._h, _h(c)),
+                          doc="The constraint it turns along, or None.")
+    angle = property(lambda self: _raw.RigGetAngle(self._h), lambda self, v: _raw.RigSetAngle(self._h, v),
+                     doc="Extra rotation in degrees.")
+    scale = property(lambda self: _raw.RigGetScale(self._h), lambda self, v: _raw.RigSetScale(self._h, *v),
+                     doc="(x, y) scale of the image.")
+    color = property(lambda self: _raw.RigGetColor(self._h), lambda self, v: _raw.RigSetColor(self._h, *v),
+                     doc="(red, green, blue), 0..255 each.")
+    alpha = property(lambda self: _raw.RigGetAlpha(self._h), lambda self, v: _raw.RigSetAlpha(self._h, v))
 
 
 class Zone(_Object):

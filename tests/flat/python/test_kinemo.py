@@ -231,6 +231,20 @@ class MisuseTest(unittest.TestCase):
         m.release()
         self.assertEqual(repr(m), "<kinemo.Mass, released>")
 
+    def test_world_settings_and_rigs_read_back(self):
+        self.world.gravity = (0.5, 0.25)
+        self.world.iterations = 4
+        self.world.friction = 2
+        self.assertEqual((self.world.gravity, self.world.iterations, self.world.friction), ((0.5, 0.25), 4, 1.0))
+        m = kinemo.Mass(0, 0, group=1)
+        body = kinemo.Body.load("embedded::media/sled.kmb")
+        rigs = body.rigs
+        self.assertTrue(rigs)
+        self.assertIsInstance(rigs[0], kinemo.Rig)
+        self.assertIsInstance(rigs[0].mass, kinemo.Mass)
+        rig = kinemo.Rig(m, angle=30)
+        self.assertEqual((rig.mass, rig.angle), (m, 30))
+
     def test_wrong_python_types_raise(self):
         m = kinemo.Mass(0, 0)
         with self.assertRaises(TypeError):
