@@ -92,7 +92,7 @@ int32_t kmSame(kmHandle a, kmHandle b) {
 uint64_t kmIdentity(kmHandle handle) {
     Call call("kmIdentity");
     kinemo::capi::In<kinemo::flat::Object> object(call, "handle", handle);
-    return call.Failed() ? 0 : static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object.Get().get()));
+    return call.Failed() ? 0 : kinemo::capi::Identity(object.Get().get());
 }
 
 int32_t kmHandleCount(void) {

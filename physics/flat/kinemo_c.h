@@ -174,8 +174,8 @@ KM_API int32_t kmRemoveCollisionHook(kmCollisionHook hook, void* context);
 /* --- bulk reads --------------------------------------------------------------------------------- */
 
 /* One record of the last step, as kmWorldGetEvents copies it: the kind (KM_MASS_MASS, ...), the
- * contact point and force, and the mass and its partner as
- * kmIdentity numbers (0 for none), so that no handle has to be released. */
+ * contact point and force, and the mass and its partner as kmIdentity numbers (0 for none), so
+ * that no handle has to be released. */
 typedef struct kmEventRecord {
     int32_t kind;
     float x, y, force;

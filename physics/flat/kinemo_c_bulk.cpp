@@ -13,10 +13,6 @@ using kinemo::capi::Call;
 
 namespace {
 
-uint64_t Identity(const kinemo::TObject* object) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
-}
-
 int32_t Clamped(size_t count) {
     return static_cast<int32_t>(std::min<size_t>(count, std::numeric_limits<int32_t>::max()));
 }
@@ -37,7 +33,8 @@ int32_t kmWorldGetEvents(kmEventRecord* out, int32_t capacity) {
     const size_t copied = std::min(queue.size(), static_cast<size_t>(capacity));
     for (size_t k = 0; k < copied; ++k) {
         const kinemo::TColEvent& e = *queue[k];
-        out[k] = kmEventRecord{e.id, e.x, e.y, e.force, Identity(e.obj1.get()), Identity(e.obj2.get())};
+        out[k] = kmEventRecord{e.id, e.x, e.y, e.force, kinemo::capi::Identity(e.obj1.get()),
+                               kinemo::capi::Identity(e.obj2.get())};
     }
     return Clamped(queue.size());
 }

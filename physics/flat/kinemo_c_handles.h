@@ -86,6 +86,11 @@ class Call {
     bool failed = false;
 };
 
+/// The number kmIdentity gives an object: the same through every handle of it; 0 for none.
+inline uint64_t Identity(const TObject* object) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+}
+
 /// The class name of an object for messages: "TMass", "TZone", ...
 const char* ClassName(const TObject* object);
 
