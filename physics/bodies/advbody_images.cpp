@@ -42,7 +42,7 @@ int TAdvBody::ImageSwapIndex(int32_t i, int32_t j) {
 
 int TAdvBody::ImageReplace(int32_t i, const ImagePtr& image) {
     if (!image) return 0;
-    KINEMO_ASSERT(i >= 0 && i < iIndex);
+    KINEMO_ASSERT(i >= 0 && i < iIndex && "the index must name an image position of the body");
     if (i < 0 || i >= iIndex) return 0;
     if (ImagePtr old = sets::Get(iArray, i)) {
         for (int32_t r = 0; r < sets::Span(rIndex, rArray); ++r) {

@@ -108,7 +108,7 @@ int TConstraint::AddRef() {
 
 int TConstraint::SubRef() {
     // An unbalanced call gives nothing back.
-    KINEMO_ASSERT(refCounter > 0);
+    KINEMO_ASSERT(refCounter > 0 && "each SubRef of a constraint must follow an AddRef");
     if (refCounter <= 0) return 0;
     if (--refCounter == 0) {
         if (m[0]) m[0]->SubRef();

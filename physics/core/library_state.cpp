@@ -33,7 +33,7 @@ void Detach(const ActiveRegistry<T>& registry) {
 void ResetLibrary() {
     LibraryState& state = libraryState;
     // A running step loops over the tables that would be pulled from under it.
-    KINEMO_ASSERT(state.step.depth == 0);
+    KINEMO_ASSERT(state.step.depth == 0 && "the library must not be reset from inside a step");
     if (state.step.depth != 0) return;
     for (const auto& mass : state.massRegistry.slots)
         if (mass) mass->RemoveFromGrid();

@@ -176,7 +176,7 @@ int TMass::AddRef() {
 
 int TMass::SubRef() {
     // An unbalanced call gives nothing back.
-    KINEMO_ASSERT(refCounter > 0);
+    KINEMO_ASSERT(refCounter > 0 && "each SubRef of a mass must follow an AddRef");
     if (refCounter <= 0) return 0;
     if (--refCounter == 0) {
         massRegistry.ReleaseSlot(*this);

@@ -21,6 +21,12 @@
  *   keeps what the caller put there.
  * - Collision queries and BodyGetConstraints return a kmList handle (0 for a query that found
  *   nothing): kmListCount and kmListGet read it.
+ * - Index positions: a body keeps its masses, constraints, images and rigs at positions 0 ..
+ *   MaxIndex, and a position may be empty (after a Remove). Naming an empty position, or one
+ *   outside that range, is misuse like a wrong handle: the call gives its neutral answer and
+ *   reports KM_ERROR_CHECK. Ask kmAdvBodyMassExists (ConExists, ...) first to test a position
+ *   without an error; kmAdvBodyGetPositions gives NaN for an empty one. The Python package raises
+ *   KinemoError for the same calls.
  * - Threads: the library is for one thread at a time. Any thread may call it, but never two at
  *   once; a program with several threads serialises its calls. What went wrong is kept for each
  *   thread: kmLastErrorCode and kmLastError answer for the calling thread's last call. */
@@ -154,6 +160,23 @@ KM_API int32_t kmHandleCount(void);
 KM_API int32_t kmListCount(kmList list);
 /* A new handle to entry i (0 .. count - 1) of a list. */
 KM_API kmHandle kmListGet(kmList list, int32_t i);
+
+/* The world's active masses, constraints, zones or bodies, in a new list (empty when there are
+ * none), in the order of their slots in the world: the order of activation, with the places of
+ * deactivated ones reused. */
+KM_API kmList kmWorldGetMasses(void);
+KM_API kmList kmWorldGetConstraints(void);
+KM_API kmList kmWorldGetZones(void);
+KM_API kmList kmWorldGetBodies(void);
+
+/* --- user data ---------------------------------------------------------------------------------- */
+
+/* Keeps a pointer of the program's own with the object (not with the handle: every handle of the
+ * object gives it back); 0 forgets it. The library never reads it, and forgets it when the
+ * object is gone. Returns 0. */
+KM_API int32_t kmSetUserData(kmHandle object, void* data);
+/* The pointer kept with the object, or 0 when there is none. */
+KM_API void* kmGetUserData(kmHandle object);
 
 /* --- collision hooks ------------------------------------------------------------------------------ */
 

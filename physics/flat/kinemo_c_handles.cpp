@@ -1,5 +1,7 @@
 #include "physics/flat/kinemo_c_handles.h"
 
+#include <string_view>
+
 #include "physics/core/col_event.h"
 #include "physics/flat/flat_types.h"
 #include "physics/zones/zone.h"
@@ -86,11 +88,18 @@ namespace {
 
 // The library's own checks (an index that names no element, ...) are misuse of a C call like a
 // wrong handle: they are reported through kmLastError, and the call answers as documented
-// instead of stopping the program that loaded the library.
+// instead of stopping the program that loaded the library. A check states its rule in words
+// (`i < count && "the index must ..."`); the message gives those words, not the code.
+std::string CheckWords(std::string_view condition) {
+    const size_t open = condition.find('"');
+    const size_t close = open == std::string_view::npos ? open : condition.find('"', open + 1);
+    if (close == std::string_view::npos) return "the library refused the arguments (" + std::string(condition) + ")";
+    return std::string(condition.substr(open + 1, close - open - 1));
+}
+
 void ReportCheck(const char* condition, const char*, int) {
     const ThreadErrors& errors = Errors();
-    Report(KM_ERROR_CHECK, std::string(errors.function ? errors.function : "kinemo") +
-                               ": the library refused the arguments (its check " + condition + " failed)");
+    Report(KM_ERROR_CHECK, std::string(errors.function ? errors.function : "kinemo") + ": " + CheckWords(condition));
 }
 
 }  // namespace

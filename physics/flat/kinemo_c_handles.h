@@ -1,12 +1,14 @@
 #pragma once
 // The state behind the C interface: the handle table with the strings returned for each handle,
-// the error handler, and each thread's account of its last call. Part of libkinemo_c.so only.
+// the error handler, the programs' user data, and each thread's account of its last call. Part
+// of libkinemo_c.so only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "physics/flat/kinemo_c.h"
+#include "physics/flat/kinemo_c_user_data.h"
 #include "platform/object.h"
 
 namespace kinemo::capi {
@@ -51,6 +53,7 @@ struct State {
     HandleTable handles;
     kmErrorHandler errorHandler = nullptr;  ///< called at the first thing wrong with a call
     void* errorContext = nullptr;           ///< given to errorHandler
+    UserData userData;                      ///< kmSetUserData's pointers, by object
 };
 State& Shared();
 

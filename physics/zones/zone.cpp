@@ -222,7 +222,7 @@ int TZone::VertAddFirst(float x, float y) {
 }
 
 int TZone::VertInsert(int32_t i, float x, float y) {
-    KINEMO_ASSERT(i >= 0 && i <= VertCount());
+    KINEMO_ASSERT(i >= 0 && i <= VertCount() && "the vertex index must lie between 0 and the vertex count");
     if (i < 0 || i > VertCount()) return 0;
     float tx, ty;
     Transform(x, y, tx, ty);
@@ -247,7 +247,7 @@ int TZone::VertRemove(int32_t i) {
     // Too few vertices to remove one is no misuse: the zone keeps its two (the count may be
     // anything by then, so the index is not looked at).
     if (VertCount() < 3) return 0;
-    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    KINEMO_ASSERT(i >= 0 && i < VertCount() && "the vertex index must name a vertex of the zone");
     if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<std::ptrdiff_t>(i) * 2;
     origArea.erase(origArea.begin() + at, origArea.begin() + at + 2);
@@ -257,7 +257,7 @@ int TZone::VertRemove(int32_t i) {
 }
 
 int TZone::VertPosition(int32_t i, float x, float y) {
-    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    KINEMO_ASSERT(i >= 0 && i < VertCount() && "the vertex index must name a vertex of the zone");
     if (i < 0 || i >= VertCount()) return 0;
     const auto at = static_cast<size_t>(i) * 2;
     origArea[at] = x;
@@ -268,7 +268,7 @@ int TZone::VertPosition(int32_t i, float x, float y) {
 }
 
 int TZone::VertGetPosition(int32_t i, float& x, float& y) {
-    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    KINEMO_ASSERT(i >= 0 && i < VertCount() && "the vertex index must name a vertex of the zone");
     if (i < 0 || i >= VertCount()) return 0;
     x = origArea[static_cast<size_t>(i) * 2];
     y = origArea[static_cast<size_t>(i) * 2 + 1];
@@ -276,13 +276,13 @@ int TZone::VertGetPosition(int32_t i, float& x, float& y) {
 }
 
 float TZone::VertGetX(int32_t i) {
-    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    KINEMO_ASSERT(i >= 0 && i < VertCount() && "the vertex index must name a vertex of the zone");
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2];
 }
 
 float TZone::VertGetY(int32_t i) {
-    KINEMO_ASSERT(i >= 0 && i < VertCount());
+    KINEMO_ASSERT(i >= 0 && i < VertCount() && "the vertex index must name a vertex of the zone");
     if (i < 0 || i >= VertCount()) return 0;
     return origArea[static_cast<size_t>(i) * 2 + 1];
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -228,6 +229,10 @@ TEST(KinemoCTest, ErrorsHaveCodesAHandlerAndAreKeptForEachThread) {
         EXPECT_EQ(seen.message, LastError());
     }
     kmSetErrorHandler(nullptr, nullptr);
+    // The library's own checks speak in words, not in the code of the check.
+    kmAdvBodyMassGetX(pool.body, 7);
+    EXPECT_EQ(LastError().rfind("kmAdvBodyMassGetX: the index must name", 0), 0u) << LastError();
+    EXPECT_EQ(LastError().find_first_of("&\""), std::string::npos) << LastError();
     kmMassGetX(nullptr);
     EXPECT_EQ(seen.calls, expectedCalls) << "no handler any more";
 
@@ -359,6 +364,76 @@ TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
     EXPECT_EQ(kmAddCollisionHook(nullptr, nullptr, 0), 0);
     EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
     for (kmHandle h : {keeping.kept, dropping.kept, zone, body, world}) kmRelease(h);
+}
+
+// The identities of a list's entries, releasing the list and every handle read from it.
+std::vector<uint64_t> Identities(kmList list) {
+    std::vector<uint64_t> ids;
+    for (int32_t i = 0; i < kmListCount(list); ++i) {
+        kmHandle entry = kmListGet(list, i);
+        ids.push_back(kmIdentity(entry));
+        kmRelease(entry);
+    }
+    kmRelease(list);
+    return ids;
+}
+
+TEST(KinemoCTest, TheWorldListsItsActiveObjects) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    kmAdvBody body = kmAdvBodyCreate();
+    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 100, 1, 5, 0, 1);
+    kmAdvBodyConAddAll(body);
+    kmAdvBodyActivate(body);
+    kmMass loose = kmMassCreate(300, 100, 1, 5, 0, 1);  // active only once a constraint holds it
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+
+    std::vector<uint64_t> masses = Identities(kmWorldGetMasses());
+    EXPECT_EQ(masses.size(), 3u);
+    EXPECT_EQ(std::find(masses.begin(), masses.end(), kmIdentity(loose)), masses.end());
+    kmMass first = kmAdvBodyMassGet(body, 0);
+    EXPECT_EQ(masses.front(), kmIdentity(first)) << "in the order of activation";
+    EXPECT_EQ(Identities(kmWorldGetConstraints()).size(), 3u);
+    EXPECT_EQ(Identities(kmWorldGetZones()), std::vector<uint64_t>{kmIdentity(zone)});
+    EXPECT_EQ(Identities(kmWorldGetBodies()), std::vector<uint64_t>{kmIdentity(body)});
+
+    kmAdvBodyDeActivate(body);
+    kmZoneDeActivate(zone);
+    EXPECT_EQ(Identities(kmWorldGetMasses()), std::vector<uint64_t>{});
+    kmList none = kmWorldGetZones();
+    EXPECT_NE(none, nullptr) << "an empty list, not none";
+    EXPECT_EQ(kmListCount(none), 0);
+    for (kmHandle h : {none, zone, first, loose, body, world}) kmRelease(h);
+}
+
+TEST(KinemoCTest, UserDataGoesWithTheObjectNotTheHandle) {
+    const int32_t live = kmHandleCount();
+    int tag = 0, other = 0;
+    kmMass mass = kmMassCreate(1, 2, 1, 1, 0, 1);
+    EXPECT_EQ(kmGetUserData(mass), nullptr);
+    EXPECT_EQ(kmSetUserData(mass, &tag), 0);
+    kmMass again = kmRetain(mass);
+    EXPECT_EQ(kmGetUserData(again), &tag) << "every handle of the object sees it";
+    kmSetUserData(again, &other);
+    EXPECT_EQ(kmGetUserData(mass), &other);
+    kmSetUserData(mass, nullptr);
+    EXPECT_EQ(kmGetUserData(again), nullptr);
+    kmSetUserData(mass, &tag);
+    kmRelease(mass);
+    kmRelease(again);
+
+    // Objects that die take their data with them: new objects (which may reuse the memory) start
+    // with none, and many short-lived objects do not pile up entries.
+    for (int round = 0; round < 1000; ++round) {
+        kmBody fresh = kmBodyCreate();
+        EXPECT_EQ(kmGetUserData(fresh), nullptr);
+        kmSetUserData(fresh, &tag);
+        kmRelease(fresh);
+    }
+    EXPECT_EQ(kmSetUserData(nullptr, &tag), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
+    EXPECT_EQ(kmGetUserData(nullptr), nullptr);
+    EXPECT_EQ(kmHandleCount(), live);
 }
 
 TEST(KinemoCTest, AReleasedHandleStaysInvalidWhenItsSlotIsUsedAgain) {

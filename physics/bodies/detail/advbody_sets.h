@@ -41,7 +41,7 @@ std::shared_ptr<T> Get(const Array<T>& array, int32_t i) {
 template <class T>
 T* Need(const Array<T>& array, int32_t i) {
     T* element = At(array, i);
-    KINEMO_ASSERT(element && "the index names an element of the set");
+    KINEMO_ASSERT(element && "the index must name an element of the body (see its MaxIndex and Exists)");
     return element;
 }
 
@@ -54,7 +54,7 @@ std::shared_ptr<T> NeedShared(const Array<T>& array, int32_t i) {
 /// Whether i and j both lie in 0 .. count - 1, as SwapIndex needs; reported when not.
 inline bool NeedPositions(int32_t count, int32_t i, int32_t j) {
     const bool inside = i >= 0 && j >= 0 && i < count && j < count;
-    KINEMO_ASSERT(inside && "both indices lie in the set");
+    KINEMO_ASSERT(inside && "both indices must lie between 0 and the body's MaxIndex");
     return inside;
 }
 
