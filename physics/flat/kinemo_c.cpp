@@ -22,7 +22,7 @@ using kinemo::capi::Shared;
 #define KM_C_NAMES_ImageSource(n) n
 #define KM_C_NAMES_FloatOut(n) n
 #define KM_C_NAMES_IntOut(n) n
-#define KM_C_NAMES_Response(n) n
+#define KM_C_NAMES_Response(n) n, n##Context
 #define KM_C_NAMES_World(n) n
 #define KM_C_NAMES_Mass(n) n
 #define KM_C_NAMES_MassOrNone(n) n

@@ -74,9 +74,11 @@ typedef kmHandle kmColEvent;
 typedef kmHandle kmImage;
 typedef kmHandle kmList;
 
-/* A zone's collision response: the zone, the mass, the unit normal along which the mass must move
- * and the depth (above 0). The handles are lent for the call and released after it. */
-typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float normalY, float depth);
+/* A zone's collision response: the zone, the mass, the unit normal along which the mass must move,
+ * the depth (above 0) and the context given with it to kmZoneOverrideCollision. The handles are
+ * lent for the call and released after it. Zones may use up to 1024 different function and
+ * context pairs at once; a pair no reachable zone uses any more is given back. */
+typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float normalY, float depth, void* context);
 
 /* C parameters of each argument type code. */
 #define KM_C_PARAM(code, name) KM_C_PARAM_##code(name)
@@ -88,7 +90,7 @@ typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float
 #define KM_C_PARAM_Floats(n) const float* n, int32_t n##Count
 #define KM_C_PARAM_FloatOut(n) float* n
 #define KM_C_PARAM_IntOut(n) int32_t* n
-#define KM_C_PARAM_Response(n) kmZoneResponse n
+#define KM_C_PARAM_Response(n) kmZoneResponse n, void* n##Context
 #define KM_C_PARAM_World(n) kmWorld n
 #define KM_C_PARAM_Mass(n) kmMass n
 #define KM_C_PARAM_MassOrNone(n) kmMass n
@@ -168,6 +170,13 @@ KM_API kmList kmWorldGetMasses(void);
 KM_API kmList kmWorldGetConstraints(void);
 KM_API kmList kmWorldGetZones(void);
 KM_API kmList kmWorldGetBodies(void);
+
+/* --- zone responses ------------------------------------------------------------------------------ */
+
+/* 1 while a zone the program can still reach (a zone of the world, or one a handle, a list or an
+ * event leads to) calls the response with that context, else 0; a binding that keeps something
+ * alive for each context can let go of it at 0. */
+KM_API int32_t kmZoneResponseInUse(kmZoneResponse response, void* context);
 
 /* --- user data ---------------------------------------------------------------------------------- */
 

@@ -97,10 +97,11 @@ class OutIn {
     T value;
 };
 
-/// The C collision response kmZoneResponse as a library response; see kinemo_c_response.cpp.
+/// The C collision response kmZoneResponse with its context as a library response; see
+/// kinemo_c_response.cpp.
 class ResponseIn {
   public:
-    ResponseIn(Call& call, const char* name, kmZoneResponse response);
+    ResponseIn(Call& call, const char* name, kmZoneResponse response, void* context);
     TZoneResponse Get() const { return value; }
     void Give() {}
 

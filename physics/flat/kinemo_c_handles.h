@@ -24,6 +24,12 @@ class HandleTable {
     /// Drops the handle's hold on its object; false when the handle is unknown or released.
     bool Release(kmHandle handle);
     int32_t LiveCount() const { return live; }
+    /// Calls f with the object of every live handle.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const Slot& slot : slots)
+            if (slot.object) f(slot.object.get());
+    }
 
     /// Keeps a string for the live handle (replacing the one it kept before) and returns it; it
     /// lasts until the handle is released or keeps another. nullptr for a handle not live.

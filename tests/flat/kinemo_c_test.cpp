@@ -88,7 +88,7 @@ auto CArguments(const Pool& pool, const BadArgument& bad, const char* name) {
                          std::is_same_v<Code, flat::ImageSource>) {
         return std::make_tuple("unused");
     } else if constexpr (std::is_same_v<Code, flat::Response>) {
-        return std::make_tuple(kmZoneResponse{nullptr});
+        return std::make_tuple(kmZoneResponse{nullptr}, nullptr);
     } else {
         return std::make_tuple(typename Code::Param{0});
     }
@@ -537,7 +537,8 @@ struct ResponseLog {
     kmZone zone = nullptr;
 } responseLog;
 
-int32_t CountingResponse(kmZone zone, kmMass mass, float normalX, float normalY, float depth) {
+int32_t CountingResponse(kmZone zone, kmMass mass, float normalX, float normalY, float depth, void* context) {
+    EXPECT_EQ(context, &responseLog);
     ++responseLog.calls;
     responseLog.zoneMatched = responseLog.zoneMatched && kmSame(zone, responseLog.zone);
     // Push the mass out twice as far as asked, through the interface it was called from.
@@ -555,7 +556,7 @@ TEST(KinemoCTest, ACResponseRunsWithLentHandles) {
     const float xy[] = {0, 200, 400, 200};
     kmZone zone = kmZoneCreate(xy, 4, 0, 0, 2, 1);
     responseLog = {0, true, zone};
-    EXPECT_EQ(kmZoneOverrideCollision(zone, &CountingResponse), 0);
+    EXPECT_EQ(kmZoneOverrideCollision(zone, &CountingResponse, &responseLog), 0);
     kmZone copy = kmZoneCopy(zone);
     kmZoneDeActivate(copy);
 
@@ -575,11 +576,73 @@ TEST(KinemoCTest, ACResponseRunsWithLentHandles) {
     kmPhysicsUpdate();
     EXPECT_GT(responseLog.calls, 0);
     EXPECT_TRUE(responseLog.zoneMatched);
-    kmZoneOverrideCollision(copy, nullptr);
+    kmZoneOverrideCollision(copy, nullptr, nullptr);
     responseLog.calls = 0;
     kmPhysicsUpdate();
     EXPECT_EQ(responseLog.calls, 0);
     for (kmHandle h : {copy, zone, c, body, b, a, world}) kmRelease(h);
+}
+
+// Counts the calls of the response in the int its context points to.
+int32_t CountInContext(kmZone, kmMass, float, float, float, void* context) {
+    ++*static_cast<int*>(context);
+    return 0;
+}
+
+TEST(KinemoCTest, ResponsesTakeAContextAndGiveTheirPlacesBack) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
+    kmMass a = kmMassCreate(100, 196, 1, 5, 0, 1);
+    kmMass b = kmMassCreate(110, 196, 1, 5, 0, 1);
+    kmBody body = kmBodyCreate();
+    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
+    kmConstraintAssign(c, body);
+    const float xy[] = {0, 200, 400, 200};
+
+    // Thousands of zones, each with a context of its own, made and freed one after the other, as a
+    // binding that makes a closure per zone does: the places of freed ones are used again.
+    std::vector<int> calls(3000, 0);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        kmZone zone = kmZoneCreate(xy, 4, 0, 0, 2, 1);
+        ASSERT_EQ(kmZoneOverrideCollision(zone, &CountInContext, &calls[i]), 0);
+        ASSERT_EQ(kmLastErrorCode(), KM_OK) << "zone " << i << ": " << LastError();
+        const int before = i > 0 ? calls[i - 1] : 0;
+        kmMassPosition(a, 100, 197);
+        kmPhysicsUpdate();
+        kmZoneFree(zone);
+        kmRelease(zone);
+        ASSERT_GT(calls[i], 0) << "zone " << i << " called its own context";
+        ASSERT_EQ(i > 0 ? calls[i - 1] : 0, before) << "and no other";
+    }
+
+    // Zones alive at once each hold their pair, up to the limit; a zone that is only held by a
+    // handle keeps its pair too, since it may be activated again.
+    std::vector<kmZone> zones;
+    int sink = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        zones.push_back(kmZoneCreate(xy, 4, 0, 0, 2, 1));
+        kmZoneDeActivate(zones.back());
+        kmZoneOverrideCollision(zones.back(), &CountInContext, &calls[i]);
+        if (kmLastErrorCode() != KM_OK) break;
+    }
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_LIMIT);
+    EXPECT_GE(zones.size(), 1000u) << "about 1024 pairs at once";
+    EXPECT_LE(zones.size(), 1025u);
+    kmRelease(zones.back());
+    zones.pop_back();
+    kmZone extra = kmZoneCreate(xy, 4, 0, 0, 2, 1);
+    kmZoneOverrideCollision(extra, &CountInContext, &sink);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_LIMIT);
+    kmZoneOverrideCollision(extra, &CountInContext, &calls[7]);
+    EXPECT_EQ(kmLastErrorCode(), KM_OK) << "a pair in use is shared";
+    kmRelease(zones.back());
+    zones.pop_back();
+    kmZoneOverrideCollision(extra, &CountInContext, &sink);
+    EXPECT_EQ(kmLastErrorCode(), KM_OK) << "a released zone gave its place back";
+    EXPECT_TRUE(kmZoneResponseInUse(&CountInContext, &calls[3]));
+    for (kmZone zone : zones) kmRelease(zone);
+    EXPECT_FALSE(kmZoneResponseInUse(&CountInContext, &calls[3])) << "its zones are gone";
+    EXPECT_TRUE(kmZoneResponseInUse(&CountInContext, &sink)) << "extra is in the world";
+    for (kmHandle h : {extra, c, body, b, a, world}) kmRelease(h);
 }
 
 TEST(KinemoCTest, TheTableReadsBack) {
