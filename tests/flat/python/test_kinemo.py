@@ -1,6 +1,8 @@
 """The Python package against libkinemo_c.so: the chain scene gives the positions the C++ classes
 give, and misuse raises KinemoError instead of passing silently."""
 
+import difflib
+import importlib.util
 import os
 import subprocess
 import unittest
@@ -251,6 +253,68 @@ class MisuseTest(unittest.TestCase):
             m.name = 5
         with self.assertRaises(TypeError):
             kinemo.raw.MassSetName(m.handle)
+
+def _load_stub_maker():
+    """tools/make_function_stubs.py beside the package, which writes kinemo/_functions.pyi."""
+    path = os.path.join(os.path.dirname(kinemo.__file__), os.pardir, "tools", "make_function_stubs.py")
+    spec = importlib.util.spec_from_file_location("make_function_stubs", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class TypeDeclarationTest(unittest.TestCase):
+    """The raw functions come from the library's table at run time; their types for type checkers
+    are in _functions.pyi, which must keep up with the table."""
+
+    def setUp(self):
+        self.maker = _load_stub_maker()
+        self.signatures = {s.split(" ")[0][2:]: s for s in self.maker.library_signatures()}
+
+    def test_the_declarations_are_those_of_the_library_table(self):
+        with open(os.path.join(os.path.dirname(kinemo.__file__), "_functions.pyi"), encoding="utf-8") as stub:
+            written = stub.read()
+        wanted = self.maker.stub_text(self.maker.library_signatures())
+        changes = "".join(difflib.unified_diff(written.splitlines(True), wanted.splitlines(True), "_functions.pyi",
+                                               "from the table"))
+        if changes:
+            self.fail("_functions.pyi is stale; run bindings/python/tools/make_function_stubs.py:\n" + changes)
+
+    def test_each_kind_of_argument_and_result_is_declared_as_the_call_takes_and_gives_it(self):
+        world = kinemo.World()
+        zone = kinemo.Zone([(0, 0), (10, 0)])
+        mass = kinemo.Mass(1, 2)
+        cases = [
+            ("MassGetX", "def MassGetX(mass: Handle, /) -> float: ...", (mass.handle,), float),
+            ("MassGetName", "def MassGetName(mass: Handle, /) -> str: ...", (mass.handle,), str),
+            ("MassGetPosition", "def MassGetPosition(mass: Handle, /) -> tuple[float, float]: ...", (mass.handle,),
+             tuple),
+            ("ZoneGetColor", "def ZoneGetColor(zone: Handle, /) -> tuple[int, int, int]: ...", (zone.handle,),
+             tuple),
+            ("ZoneGetArea", "def ZoneGetArea(zone: Handle, /) -> list[float]: ...", (zone.handle,), list),
+            ("MassGetAdvBody", "def MassGetAdvBody(mass: Handle, /) -> Handle | None: ...", (mass.handle,),
+             type(None)),
+            ("RigSetMass", "def RigSetMass(rig: Handle, mass: Handle | None, /) -> int: ...", None, None),
+            ("AdvBodyLoad", "def AdvBodyLoad(source: StrPath, activate: int, /) -> Handle | None: ...", None, None),
+            ("ZoneOverrideCollision",
+             "def ZoneOverrideCollision(zone: Handle, response: ResponseFunction | None, /) -> int: ...", None, None),
+            ("ColEventPoll", "def ColEventPoll() -> Handle | None: ...", (), type(None)),
+            ("ZoneCreate", "def ZoneCreate(\n    coordinates: Iterable[float],\n    style: int,\n"
+             "    friction: float,\n    colGroup: int,\n    qtLevel: int,\n    /,\n) -> Handle | None: ...", None,
+             None),
+        ]
+        for name, declared, arguments, result in cases:
+            with self.subTest(name):
+                self.assertEqual(self.maker.declaration(self.signatures[name]), declared)
+                if arguments is not None:
+                    value = getattr(kinemo.raw, name)(*arguments)
+                    self.assertIsInstance(value, result)
+                    if isinstance(value, (tuple, list)):
+                        inner = int if "[int" in declared else float
+                        self.assertTrue(all(type(v) is inner for v in value), value)
+        with self.assertRaisesRegex(ValueError, "no Python type for the argument code Blob"):
+            self.maker.declaration("kmMassGlue Int Mass:mass Blob:glue")
+        world.free()
 
 
 if __name__ == "__main__":
