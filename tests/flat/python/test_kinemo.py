@@ -194,6 +194,11 @@ class MisuseTest(unittest.TestCase):
         m.release()
         with self.assertRaisesRegex(kinemo.KinemoError, "used after release"):
             m.x
+        # Comparing and hashing name the misuse too, not a missing handle of the library's.
+        with self.assertRaisesRegex(kinemo.KinemoError, "Mass: used after release"):
+            m == kinemo.Mass(1, 2)
+        with self.assertRaisesRegex(kinemo.KinemoError, "Mass: used after release"):
+            hash(m)
 
     def test_a_wrong_class_raises_with_the_library_message(self):
         zone = kinemo.Zone([(0, 0), (10, 0)])
@@ -247,12 +252,36 @@ class MisuseTest(unittest.TestCase):
         rig = kinemo.Rig(m, angle=30)
         self.assertEqual((rig.mass, rig.angle), (m, 30))
 
+    def test_settable_properties_read_back_what_they_were_given(self):
+        m, other = kinemo.Mass(0, 0, group=1), kinemo.Mass(10, 0, group=1)
+        c = kinemo.Constraint(m, other)
+        body = kinemo.Body()
+        body.add_mass(0, 0)
+        zone = kinemo.Zone([(0, 0), (10, 0), (10, 10)])
+        rig = kinemo.Rig()
+        cases = [
+            (m, "name", "ball"), (m, "position", (3.0, 4.0)), (m, "velocity", (0.5, -0.25)), (m, "mass", 2.5),
+            (m, "radius", 4.0), (m, "friction", 0.25), (m, "group", 7), (m, "frozen", True), (m, "frozen", False),
+            (c, "name", "rope"), (c, "rest_length", 12.5), (c, "stiffness", 0.5),
+            (body, "name", "sled"), (body, "position", (20.0, 30.0)),
+            (rig, "name", "hat"), (rig, "mass", m), (rig, "constraint", c), (rig, "angle", 45.0),
+            (rig, "scale", (2.0, 0.5)), (rig, "color", (10, 20, 30)), (rig, "alpha", 0.5), (rig, "mass", None),
+            (zone, "name", "floor"), (zone, "friction", 0.75), (zone, "style", kinemo.FILL),
+            (zone, "position", (5.0, 6.0)), (zone, "rotation", 30.0), (zone, "scale", (2.0, 3.0)),
+            (zone, "color", (1, 2, 3)), (zone, "alpha", 0.25), (zone, "group", 9), (zone, "quadtree_level", 2),
+        ]
+        for obj, name, value in cases:
+            with self.subTest(type(obj).__name__ + "." + name, value=value):
+                setattr(obj, name, value)
+                self.assertEqual(getattr(obj, name), value)
+
     def test_wrong_python_types_raise(self):
         m = kinemo.Mass(0, 0)
         with self.assertRaises(TypeError):
             m.name = 5
         with self.assertRaises(TypeError):
             kinemo.raw.MassSetName(m.handle)
+
 
 def _load_stub_maker():
     """tools/make_function_stubs.py beside the package, which writes kinemo/_functions.pyi."""
