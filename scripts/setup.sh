@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libbox2d-dev libchipmunk-dev
   dpkg-dev file desktop-file-utils shared-mime-info
-  python3 python3-setuptools python3-wheel python3-build python3-venv python3-matplotlib
+  python3 python3-setuptools python3-wheel python3-build python3-venv python3-matplotlib python3-mypy
 )
 
 missing=()

@@ -22,8 +22,9 @@ for step in range(200):
     world.step()
     for event in world.events():
         if event.kind == kinemo.MASS_ZONE:
+            mass = event.mass1
             print("step %3d: mass %d touches the slope at (%.1f, %.1f), depth %.3f"
-                  % (step, event.mass1.index, event.x, event.y, event.force))
+                  % (step, mass.index if mass is not None else -1, event.x, event.y, event.force))
 
 x, y = chain.position
 print("after 200 steps the chain's first mass is at (%.1f, %.1f)" % (x, y))

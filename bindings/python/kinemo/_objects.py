@@ -4,11 +4,17 @@ Each object owns one handle of the library and gives it back when it is garbage 
 once with ``release()``). Two objects are equal when they stand for the same library object.
 """
 
+from __future__ import annotations
+
+import array
 import enum
 import weakref
+from collections.abc import Callable, Iterable, Iterator, Sequence
+from typing import Optional, TypeVar, cast, overload
 
 from . import _raw
-from ._raw import KinemoError
+from ._raw import EventRecord, Handle, KinemoError, StrPath
+
 
 class Style(enum.IntEnum):
     """Zone styles, as the library numbers them."""
@@ -33,21 +39,26 @@ class EventMode(enum.IntEnum):
     MODE_REPLACE = 2
 
 
-LINE, LOOP, FILL, HOLE = Style
-MASS_CUSTOM, MASS_MASS, MASS_ZONE, MASS_BOUNDS = EventKind
-MODE_DISCARD, MODE_UPDATE, MODE_REPLACE = EventMode
+LINE, LOOP, FILL, HOLE = Style.LINE, Style.LOOP, Style.FILL, Style.HOLE
+MASS_CUSTOM, MASS_MASS, MASS_ZONE, MASS_BOUNDS = (EventKind.MASS_CUSTOM, EventKind.MASS_MASS, EventKind.MASS_ZONE,
+                                                  EventKind.MASS_BOUNDS)
+MODE_DISCARD, MODE_UPDATE, MODE_REPLACE = EventMode.MODE_DISCARD, EventMode.MODE_UPDATE, EventMode.MODE_REPLACE
+
+_O = TypeVar("_O", bound="_Object")
 
 
 class _Object:
     __slots__ = ("_handle", "__weakref__")
 
-    def __init__(self, handle):
+    _handle: Handle | None
+
+    def __init__(self, handle: Handle | None) -> None:
         if not handle:
             raise KinemoError("the library made no %s" % type(self).__name__)
         self._handle = handle
 
     @classmethod
-    def _own(cls, handle):
+    def _own(cls: type[_O], handle: Handle | None) -> _O | None:
         """Wraps a handle the caller was given, or returns None for none."""
         if not handle:
             return None
@@ -55,57 +66,74 @@ class _Object:
         self._handle = handle
         return self
 
+    @classmethod
+    def _made(cls: type[_O], handle: Handle | None) -> _O:
+        """Wraps a handle the caller was given where the library always gives one (a copy, a
+        retained handle, an index that exists)."""
+        made = cls._own(handle)
+        if made is None:
+            raise KinemoError("the library made no %s" % cls.__name__)
+        return made
+
     @property
-    def handle(self):
+    def handle(self) -> Handle | None:
         """The library handle, for the raw functions; None once released."""
         return self._handle
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         if not self._handle:
             return "<kinemo.%s, released>" % type(self).__name__
         return "<kinemo.%s %s>" % (type(self).__name__, self._describe())
 
-    def _describe(self):
-        return "#%x" % _raw.Identity(self._handle)
+    def _describe(self) -> str:
+        return "#%x" % _raw.Identity(self._h)
 
     @property
-    def identity(self):
+    def identity(self) -> int:
         """A number that names the library object, the same through every handle of it."""
         return _raw.Identity(self._h)
 
-    def release(self):
+    def release(self) -> None:
         """Gives the handle back now; the object is unusable afterwards."""
         if self._handle:
             handle, self._handle = self._handle, None
             _raw.Release(handle)
 
-    def __del__(self):
+    def __del__(self) -> None:
         try:
             self.release()
         except Exception:
             pass  # at interpreter exit the library may already be unreachable
 
-    def __eq__(self, other):
-        return isinstance(other, _Object) and _raw.Same(self._handle, other._handle)
+    def __eq__(self, other: object) -> bool:
+        return isinstance(other, _Object) and _raw.Same(self._h, other._h)
 
-    def __hash__(self):
-        return hash(_raw.Identity(self._handle))
+    def __hash__(self) -> int:
+        return hash(_raw.Identity(self._h))
 
     @property
-    def _h(self):
+    def _h(self) -> Handle:
         if not self._handle:
             raise KinemoError("%s: used after release()" % type(self).__name__)
         return self._handle
 
 
-def _h(value):
+@overload
+def _h(value: None) -> None: ...
+@overload
+def _h(value: _Object) -> Handle: ...
+@overload
+def _h(value: _Object | None) -> Handle | None: ...
+
+
+def _h(value: _Object | None) -> Handle | None:
     """The handle of an object argument, None for none."""
     return None if value is None else value._h
 
 
 # The World object that stands for the library's current world, as a weak reference; None before
 # the first and after free().
-_current_world = None
+_current_world: weakref.ref[World] | None = None
 
 
 class World(_Object):
@@ -117,7 +145,8 @@ class World(_Object):
 
     __slots__ = ("_gravity", "_iterations", "_friction")
 
-    def __init__(self, width=800.0, height=600.0, gravity=(0.0, 0.1), iterations=2):
+    def __init__(self, width: float = 800.0, height: float = 600.0, gravity: tuple[float, float] = (0.0, 0.1),
+                 iterations: int = 2) -> None:
         global _current_world
         super().__init__(_raw.WorldCreate(width, height, gravity[1], gravity[0], iterations))
         self._gravity = (float(gravity[0]), float(gravity[1]))
@@ -126,69 +155,69 @@ class World(_Object):
         _current_world = weakref.ref(self)
 
     @property
-    def gravity(self):
+    def gravity(self) -> tuple[float, float]:
         """(x, y) added to every free mass's velocity each step."""
         return self._gravity
 
     @gravity.setter
-    def gravity(self, xy):
+    def gravity(self, xy: tuple[float, float]) -> None:
         self.set_gravity(*xy)
 
     @property
-    def iterations(self):
+    def iterations(self) -> int:
         """Relaxation iterations per step."""
         return self._iterations
 
     @iterations.setter
-    def iterations(self, n):
+    def iterations(self, n: int) -> None:
         self.set_iterations(n)
 
     @property
-    def friction(self):
+    def friction(self) -> float:
         """The bounds' friction, 0..1."""
         return self._friction
 
     @friction.setter
-    def friction(self, value):
+    def friction(self, value: float) -> None:
         self.set_friction(value)
 
-    def _current(self):
+    def _current(self) -> None:
         """Raises unless this World is the library's current world."""
         if _current_world is None or _current_world() is not self:
             raise KinemoError("this World was freed or replaced by a newer one")
 
-    def _describe(self):
+    def _describe(self) -> str:
         current = _current_world is not None and _current_world() is self
         return "(current)" if current else "(freed or replaced)"
 
-    def step(self, count=1):
+    def step(self, count: int = 1) -> None:
         self._current()
         for _ in range(count):
             _raw.WorldUpdate()
 
-    def free(self):
+    def free(self) -> None:
         """Retires the world: no step and no activation until the next World()."""
         global _current_world
         self._current()
         _raw.WorldFree()
         _current_world = None
 
-    def set_gravity(self, x, y):
+    def set_gravity(self, x: float, y: float) -> None:
         self._current()
         _raw.WorldSetGravity(x, y)
         self._gravity = (float(x), float(y))
 
-    def set_iterations(self, n):
+    def set_iterations(self, n: int) -> None:
         self._current()
         _raw.WorldSetIterations(n)
         self._iterations = int(n)
 
-    def set_friction(self, friction):
+    def set_friction(self, friction: float) -> None:
         self._current()
         _raw.WorldSetFriction(friction)
         self._friction = min(max(float(friction), 0.0), 1.0)
 
-    def use_grid(self, on=True, size=None):
+    def use_grid(self, on: bool = True, size: int | None = None) -> None:
         """Finds collision partners through the grid (size: cells per axis, 8..128)."""
         self._current()
         if size is not None:
@@ -196,33 +225,33 @@ class World(_Object):
         _raw.WorldUseShiftedGrid(1 if on else 0)
 
     @property
-    def bounds(self):
+    def bounds(self) -> tuple[float, float, float, float]:
         """(min x, min y, max x, max y)."""
         self._current()
         return _raw.PhysicsGetBounds()
 
     @bounds.setter
-    def bounds(self, corners):
+    def bounds(self, corners: tuple[float, float, float, float]) -> None:
         self._current()
         _raw.WorldSetBounds(*corners)
 
-    def add_collision_hook(self, function, priority=0):
+    def add_collision_hook(self, function: Callable[[ColEvent], bool | None], priority: int = 0) -> int:
         """Calls function(event) with a ColEvent for every contact during the step, before it is
         recorded; returning False drops the event. Higher priorities run first. Returns a key for
         remove_collision_hook. An exception the function raises comes out of step()."""
-        return _raw.AddCollisionHook(lambda handle: function(ColEvent._own(_raw.Retain(handle))), priority)
+        return _raw.AddCollisionHook(lambda handle: function(ColEvent._made(_raw.Retain(handle))), priority)
 
-    def remove_collision_hook(self, key):
+    def remove_collision_hook(self, key: int) -> None:
         """Removes the hook add_collision_hook returned the key for."""
         _raw.RemoveCollisionHook(key)
 
-    def records(self):
+    def records(self) -> list[EventRecord]:
         """Every record of the last step as plain EventRecord tuples, in one call: kind, x, y,
         force, and the mass and partner as identities (compare with obj.identity)."""
         self._current()
         return _raw.EventRecords()
 
-    def events(self):
+    def events(self) -> Iterator[ColEvent]:
         """Takes the recorded events of the last step off the queue, in order."""
         while True:
             event = ColEvent._own(_raw.ColEventPoll())
@@ -231,7 +260,7 @@ class World(_Object):
             yield event
 
 
-def set_event_mode(mode):
+def set_event_mode(mode: EventMode) -> None:
     """MODE_DISCARD, MODE_UPDATE (repeated contacts add up) or MODE_REPLACE."""
     _raw.ColEventSetMode(mode)
 
@@ -241,43 +270,119 @@ class Mass(_Object):
 
     __slots__ = ()
 
-    def __init__(self, x, y, mass=1.0, radius=1.0, friction=0.0, group=-1):
+    def __init__(self, x: float, y: float, mass: float = 1.0, radius: float = 1.0, friction: float = 0.0,
+                 group: int = -1) -> None:
         super().__init__(_raw.MassCreate(x, y, mass, radius, friction, group))
 
-    def _describe(self):
+    def _describe(self) -> str:
         return "%r at (%g, %g)" % (self.name, self.x, self.y)
 
-    def copy(self):
-        return Mass._own(_raw.MassCopy(self._h))
+    def copy(self) -> Mass:
+        return Mass._made(_raw.MassCopy(self._h))
 
-    name = property(lambda self: _raw.MassGetName(self._h), lambda self, v: _raw.MassSetName(self._h, v))
-    x = property(lambda self: _raw.MassGetX(self._h))
-    y = property(lambda self: _raw.MassGetY(self._h))
-    position = property(lambda self: _raw.MassGetPosition(self._h),
-                        lambda self, xy: _raw.MassPosition(self._h, *xy), doc="Setting it places the mass at rest.")
-    velocity = property(lambda self: (_raw.MassGetVX(self._h), _raw.MassGetVY(self._h)),
-                        lambda self, v: _raw.MassSetVelocity(self._h, *v), doc="World units per step.")
-    speed = property(lambda self: _raw.MassGetVelocity(self._h))
-    mass = property(lambda self: _raw.MassGetMass(self._h), lambda self, v: _raw.MassSetMass(self._h, v))
-    radius = property(lambda self: _raw.MassGetRadius(self._h), lambda self, v: _raw.MassSetRadius(self._h, v))
-    friction = property(lambda self: _raw.MassGetFriction(self._h),
-                        lambda self, v: _raw.MassSetFriction(self._h, v))
-    group = property(lambda self: _raw.MassGetColGroup(self._h), lambda self, v: _raw.MassSetColGroup(self._h, v))
-    frozen = property(lambda self: bool(_raw.MassIsFrozen(self._h)),
-                      lambda self, v: _raw.MassFreeze(self._h) if v else _raw.MassThaw(self._h))
-    active = property(lambda self: bool(_raw.MassIsActive(self._h)))
-    index = property(lambda self: _raw.MassGetIndex(self._h), doc="Number within its body, -1 for none.")
-    body = property(lambda self: Body._own(_raw.MassGetAdvBody(self._h)))
+    @property
+    def name(self) -> str:
+        return _raw.MassGetName(self._h)
 
-    def move(self, dx, dy):
+    @name.setter
+    def name(self, v: str) -> None:
+        _raw.MassSetName(self._h, v)
+
+    @property
+    def x(self) -> float:
+        return _raw.MassGetX(self._h)
+
+    @property
+    def y(self) -> float:
+        return _raw.MassGetY(self._h)
+
+    @property
+    def position(self) -> tuple[float, float]:
+        """Setting it places the mass at rest."""
+        return _raw.MassGetPosition(self._h)
+
+    @position.setter
+    def position(self, xy: tuple[float, float]) -> None:
+        _raw.MassPosition(self._h, *xy)
+
+    @property
+    def velocity(self) -> tuple[float, float]:
+        """World units per step."""
+        return (_raw.MassGetVX(self._h), _raw.MassGetVY(self._h))
+
+    @velocity.setter
+    def velocity(self, v: tuple[float, float]) -> None:
+        _raw.MassSetVelocity(self._h, *v)
+
+    @property
+    def speed(self) -> float:
+        return _raw.MassGetVelocity(self._h)
+
+    @property
+    def mass(self) -> float:
+        return _raw.MassGetMass(self._h)
+
+    @mass.setter
+    def mass(self, v: float) -> None:
+        _raw.MassSetMass(self._h, v)
+
+    @property
+    def radius(self) -> float:
+        return _raw.MassGetRadius(self._h)
+
+    @radius.setter
+    def radius(self, v: float) -> None:
+        _raw.MassSetRadius(self._h, v)
+
+    @property
+    def friction(self) -> float:
+        return _raw.MassGetFriction(self._h)
+
+    @friction.setter
+    def friction(self, v: float) -> None:
+        _raw.MassSetFriction(self._h, v)
+
+    @property
+    def group(self) -> int:
+        return _raw.MassGetColGroup(self._h)
+
+    @group.setter
+    def group(self, v: int) -> None:
+        _raw.MassSetColGroup(self._h, v)
+
+    @property
+    def frozen(self) -> bool:
+        return bool(_raw.MassIsFrozen(self._h))
+
+    @frozen.setter
+    def frozen(self, v: bool) -> None:
+        if v:
+            _raw.MassFreeze(self._h)
+        else:
+            _raw.MassThaw(self._h)
+
+    @property
+    def active(self) -> bool:
+        return bool(_raw.MassIsActive(self._h))
+
+    @property
+    def index(self) -> int:
+        """Number within its body, -1 for none."""
+        return _raw.MassGetIndex(self._h)
+
+    @property
+    def body(self) -> Body | None:
+        return Body._own(_raw.MassGetAdvBody(self._h))
+
+    def move(self, dx: float, dy: float) -> None:
         """Shifts the position; the shift becomes velocity."""
         _raw.MassMove(self._h, dx, dy)
 
-    def translate(self, dx, dy):
+    def translate(self, dx: float, dy: float) -> None:
         """Shifts position and previous position alike: the velocity stays."""
         _raw.MassTranslate(self._h, dx, dy)
 
-    def add_velocity(self, vx, vy):
+    def add_velocity(self, vx: float, vy: float) -> None:
         _raw.MassAddVelocity(self._h, vx, vy)
 
 
@@ -286,29 +391,72 @@ class Constraint(_Object):
 
     __slots__ = ()
 
-    def __init__(self, first, second, rest_length=0.0, stiffness=1.0):
+    def __init__(self, first: Mass, second: Mass, rest_length: float = 0.0, stiffness: float = 1.0) -> None:
         super().__init__(_raw.ConstraintCreate(_h(first), _h(second), rest_length, stiffness))
 
-    name = property(lambda self: _raw.ConstraintGetName(self._h),
-                    lambda self, v: _raw.ConstraintSetName(self._h, v))
-    mass1 = property(lambda self: Mass._own(_raw.ConstraintGetMass1(self._h)))
-    mass2 = property(lambda self: Mass._own(_raw.ConstraintGetMass2(self._h)))
-    rest_length = property(lambda self: _raw.ConstraintGetRestLength(self._h),
-                           lambda self, v: _raw.ConstraintSetRestLength(self._h, v))
-    stiffness = property(lambda self: _raw.ConstraintGetStiffness(self._h),
-                         lambda self, v: _raw.ConstraintSetStiffness(self._h, v))
-    angle = property(lambda self: _raw.ConstraintGetAngle(self._h), doc="Degrees, -180..180.")
-    length = property(lambda self: _raw.ConstraintGetLength(self._h))
-    stress = property(lambda self: _raw.ConstraintGetStress(self._h), doc="Length / rest length.")
-    active = property(lambda self: bool(_raw.ConstraintIsActive(self._h)))
-    index = property(lambda self: _raw.ConstraintGetIndex(self._h))
-    body = property(lambda self: Body._own(_raw.ConstraintGetAdvBody(self._h)))
+    @property
+    def name(self) -> str:
+        return _raw.ConstraintGetName(self._h)
 
-    def assign(self, body):
+    @name.setter
+    def name(self, v: str) -> None:
+        _raw.ConstraintSetName(self._h, v)
+
+    @property
+    def mass1(self) -> Mass | None:
+        return Mass._own(_raw.ConstraintGetMass1(self._h))
+
+    @property
+    def mass2(self) -> Mass | None:
+        return Mass._own(_raw.ConstraintGetMass2(self._h))
+
+    @property
+    def rest_length(self) -> float:
+        return _raw.ConstraintGetRestLength(self._h)
+
+    @rest_length.setter
+    def rest_length(self, v: float) -> None:
+        _raw.ConstraintSetRestLength(self._h, v)
+
+    @property
+    def stiffness(self) -> float:
+        return _raw.ConstraintGetStiffness(self._h)
+
+    @stiffness.setter
+    def stiffness(self, v: float) -> None:
+        _raw.ConstraintSetStiffness(self._h, v)
+
+    @property
+    def angle(self) -> float:
+        """Degrees, -180..180."""
+        return _raw.ConstraintGetAngle(self._h)
+
+    @property
+    def length(self) -> float:
+        return _raw.ConstraintGetLength(self._h)
+
+    @property
+    def stress(self) -> float:
+        """Length / rest length."""
+        return _raw.ConstraintGetStress(self._h)
+
+    @property
+    def active(self) -> bool:
+        return bool(_raw.ConstraintIsActive(self._h))
+
+    @property
+    def index(self) -> int:
+        return _raw.ConstraintGetIndex(self._h)
+
+    @property
+    def body(self) -> Body | None:
+        return Body._own(_raw.ConstraintGetAdvBody(self._h))
+
+    def assign(self, body: Body) -> None:
         """Switches the constraint (and its masses) on for the body."""
         _raw.ConstraintAssign(self._h, _h(body))
 
-    def free(self, body):
+    def free(self, body: Body) -> None:
         """Switches the constraint off for the body."""
         _raw.ConstraintFree(self._h, _h(body))
 
@@ -318,137 +466,157 @@ class Body(_Object):
 
     __slots__ = ()
 
-    def __init__(self):
+    def __init__(self) -> None:
         super().__init__(_raw.AdvBodyCreate())
 
     @classmethod
-    def load(cls, path, activate=False):
+    def load(cls, path: StrPath, activate: bool = False) -> Body:
         """Reads a body file (or an embedded name such as "embedded::media/sled.kmb")."""
         body = cls._own(_raw.AdvBodyLoad(path, 1 if activate else 0))
         if body is None:
             raise KinemoError("%s is not a body file that can be read" % path)
         return body
 
-    def save(self, path):
+    def save(self, path: StrPath) -> None:
         """Writes a body file with the images inside; an existing file is kept as path.bak."""
         _raw.AdvBodySave(self._h, path)
 
-    def copy(self):
+    def copy(self) -> Body:
         """An inactive copy."""
-        return Body._own(_raw.AdvBodyCopy(self._h))
+        return Body._made(_raw.AdvBodyCopy(self._h))
 
-    name = property(lambda self: _raw.BodyGetName(self._h), lambda self, v: _raw.BodySetName(self._h, v))
+    @property
+    def name(self) -> str:
+        return _raw.BodyGetName(self._h)
 
-    def _describe(self):
+    @name.setter
+    def name(self, v: str) -> None:
+        _raw.BodySetName(self._h, v)
+
+    def _describe(self) -> str:
         return "%r with %d masses" % (self.name, len(self.masses))
 
     @property
-    def rigs(self):
+    def rigs(self) -> list[Rig]:
         """The body's rigs, in index order."""
-        return [Rig._own(_raw.AdvBodyRigGet(self._h, i)) for i in range(_raw.AdvBodyRigMaxIndex(self._h) + 1)
+        return [Rig._made(_raw.AdvBodyRigGet(self._h, i)) for i in range(_raw.AdvBodyRigMaxIndex(self._h) + 1)
                 if _raw.AdvBodyRigExists(self._h, i)]
 
-    def activate(self):
+    def activate(self) -> None:
         _raw.AdvBodyActivate(self._h)
 
-    def deactivate(self):
+    def deactivate(self) -> None:
         _raw.AdvBodyDeActivate(self._h)
 
-    def free(self):
+    def free(self) -> None:
         """Removes every element and switches the body off for good."""
         _raw.BodyFree(self._h)
 
-    def clean_index(self):
+    def clean_index(self) -> None:
         _raw.AdvBodyCleanIndex(self._h)
 
-    def move(self, dx, dy):
+    def move(self, dx: float, dy: float) -> None:
         _raw.AdvBodyMove(self._h, dx, dy)
 
-    def translate(self, dx, dy):
+    def translate(self, dx: float, dy: float) -> None:
         _raw.AdvBodyTranslate(self._h, dx, dy)
 
-    position = property(lambda self: _raw.AdvBodyGetPosition(self._h),
-                        lambda self, xy: _raw.AdvBodyPosition(self._h, *xy), doc="Of the first mass.")
-    rotation = property(lambda self: _raw.AdvBodyGetRotation(self._h),
-                        lambda self, degrees: _raw.AdvBodyRotate(self._h, degrees))
+    @property
+    def position(self) -> tuple[float, float]:
+        """Of the first mass."""
+        return _raw.AdvBodyGetPosition(self._h)
 
-    def spin(self, degrees):
+    @position.setter
+    def position(self, xy: tuple[float, float]) -> None:
+        _raw.AdvBodyPosition(self._h, *xy)
+
+    @property
+    def rotation(self) -> float:
+        return _raw.AdvBodyGetRotation(self._h)
+
+    @rotation.setter
+    def rotation(self, degrees: float) -> None:
+        _raw.AdvBodyRotate(self._h, degrees)
+
+    def spin(self, degrees: float) -> None:
         _raw.AdvBodySpin(self._h, degrees)
 
-    def turn(self, degrees):
+    def turn(self, degrees: float) -> None:
         _raw.AdvBodyTurn(self._h, degrees)
 
-    def freeze(self):
+    def freeze(self) -> None:
         _raw.AdvBodyFreeze(self._h)
 
-    def thaw(self):
+    def thaw(self) -> None:
         _raw.AdvBodyThaw(self._h)
 
-    def add_mass(self, x, y, mass=1.0, radius=1.0, friction=0.0, group=-1):
+    def add_mass(self, x: float, y: float, mass: float = 1.0, radius: float = 1.0, friction: float = 0.0,
+                 group: int = -1) -> int:
         """Adds an inactive mass and returns its index."""
         return _raw.AdvBodyMassAdd(self._h, x, y, mass, radius, friction, group)
 
-    def remove_mass(self, index):
+    def remove_mass(self, index: int) -> None:
         _raw.AdvBodyMassRemove(self._h, index)
 
-    def mass(self, index):
+    def mass(self, index: int) -> Mass | None:
         """The mass at an index, or None."""
         return Mass._own(_raw.AdvBodyMassGet(self._h, index))
 
     @property
-    def masses(self):
-        return [self.mass(i) for i in range(_raw.AdvBodyMassMaxIndex(self._h) + 1)
+    def masses(self) -> list[Mass]:
+        return [Mass._made(_raw.AdvBodyMassGet(self._h, i)) for i in range(_raw.AdvBodyMassMaxIndex(self._h) + 1)
                 if _raw.AdvBodyMassExists(self._h, i)]
 
-    def positions(self, old=False):
+    def positions(self, old: bool = False) -> list[list[float]]:
         """The [x, y] of every mass index, in one call; [nan, nan] for an empty index. old=True
         gives the positions of the step before."""
         flat = _raw.BodyPositions(self._h, old)
         if not flat:
             return []
-        return memoryview(flat).cast("B").cast("f", shape=[len(flat) // 2, 2]).tolist()
+        # A two-dimensional view lists its rows (the stubs know only flat views).
+        return cast("list[list[float]]", memoryview(flat).cast("B").cast("f", shape=[len(flat) // 2, 2]).tolist())
 
-    def positions_array(self, old=False):
+    def positions_array(self, old: bool = False) -> array.array[float]:
         """The same as an array('f') x0, y0, x1, y1, ..., which memoryview() and numpy read as they
         are, with no copy."""
         return _raw.BodyPositions(self._h, old)
 
-    def add_constraint(self, first, second, rest_length=0.0, stiffness=1.0):
+    def add_constraint(self, first: int, second: int, rest_length: float = 0.0, stiffness: float = 1.0) -> int:
         """Joins the masses at two indices; returns the new index, -1 when refused."""
         return _raw.AdvBodyConAdd(self._h, first, second, rest_length, stiffness)
 
-    def connect_all(self):
+    def connect_all(self) -> None:
         """Joins every pair of masses, stiffness 1."""
         _raw.AdvBodyConAddAll(self._h)
 
-    def remove_constraint(self, index):
+    def remove_constraint(self, index: int) -> None:
         _raw.AdvBodyConRemove(self._h, index)
 
-    def constraint(self, index):
+    def constraint(self, index: int) -> Constraint | None:
         return Constraint._own(_raw.AdvBodyConGet(self._h, index))
 
     @property
-    def constraints(self):
-        return [self.constraint(i) for i in range(_raw.AdvBodyConMaxIndex(self._h) + 1)
+    def constraints(self) -> list[Constraint]:
+        return [Constraint._made(_raw.AdvBodyConGet(self._h, i)) for i in range(_raw.AdvBodyConMaxIndex(self._h) + 1)
                 if _raw.AdvBodyConExists(self._h, i)]
 
-    def add_image(self, path):
+    def add_image(self, path: StrPath) -> int:
         """Loads a PNG into the body; returns its index, -1 when it cannot be read."""
         return _raw.AdvBodyImageAdd(self._h, path)
 
-    def _events(self, handle):
+    def _events(self, handle: Handle | None) -> list[ColEvent]:
         try:
-            return [ColEvent._own(h) for h in _raw.ListItems(handle)]
+            return [ColEvent._made(h) for h in _raw.ListItems(handle)]
         finally:
             _raw.Release(handle)
 
-    def collisions_with(self, other):
+    def collisions_with(self, other: Body | Zone) -> list[ColEvent]:
         """The last step's contacts with another body (a Body) or a Zone."""
         if isinstance(other, Zone):
             return self._events(_raw.AdvBodyCollideZone(self._h, other._h))
         return self._events(_raw.AdvBodyCollideAdvBody(self._h, _h(other)))
 
-    def bounds_collisions(self):
+    def bounds_collisions(self) -> list[ColEvent]:
         return self._events(_raw.AdvBodyCollideBounds(self._h))
 
 
@@ -458,25 +626,76 @@ class Rig(_Object):
 
     __slots__ = ()
 
-    def __init__(self, mass=None, constraint=None, angle=0.0):
+    def __init__(self, mass: Mass | None = None, constraint: Constraint | None = None, angle: float = 0.0) -> None:
         super().__init__(_raw.RigCreate(None, _h(mass), _h(constraint), angle))
 
-    def _describe(self):
+    def _describe(self) -> str:
         return "%r on %r" % (self.name, self.mass)
 
-    name = property(lambda self: _raw.RigGetName(self._h), lambda self, v: _raw.RigSetName(self._h, v))
-    mass = property(lambda self: Mass._own(_raw.RigGetMass(self._h)),
-                    lambda self, m: _raw.RigSetMass(self._h, _h(m)), doc="The mass it rides on, or None.")
-    constraint = property(lambda self: Constraint._own(_raw.RigGetConstraint(self._h)),
-                          lambda self, c: _raw.RigSetConstraint(self._h, _h(c)),
-                          doc="The constraint it turns along, or None.")
-    angle = property(lambda self: _raw.RigGetAngle(self._h), lambda self, v: _raw.RigSetAngle(self._h, v),
-                     doc="Extra rotation in degrees.")
-    scale = property(lambda self: _raw.RigGetScale(self._h), lambda self, v: _raw.RigSetScale(self._h, *v),
-                     doc="(x, y) scale of the image.")
-    color = property(lambda self: _raw.RigGetColor(self._h), lambda self, v: _raw.RigSetColor(self._h, *v),
-                     doc="(red, green, blue), 0..255 each.")
-    alpha = property(lambda self: _raw.RigGetAlpha(self._h), lambda self, v: _raw.RigSetAlpha(self._h, v))
+    @property
+    def name(self) -> str:
+        return _raw.RigGetName(self._h)
+
+    @name.setter
+    def name(self, v: str) -> None:
+        _raw.RigSetName(self._h, v)
+
+    @property
+    def mass(self) -> Mass | None:
+        """The mass it rides on, or None."""
+        return Mass._own(_raw.RigGetMass(self._h))
+
+    @mass.setter
+    def mass(self, m: Mass | None) -> None:
+        _raw.RigSetMass(self._h, _h(m))
+
+    @property
+    def constraint(self) -> Constraint | None:
+        """The constraint it turns along, or None."""
+        return Constraint._own(_raw.RigGetConstraint(self._h))
+
+    @constraint.setter
+    def constraint(self, c: Constraint | None) -> None:
+        _raw.RigSetConstraint(self._h, _h(c))
+
+    @property
+    def angle(self) -> float:
+        """Extra rotation in degrees."""
+        return _raw.RigGetAngle(self._h)
+
+    @angle.setter
+    def angle(self, v: float) -> None:
+        _raw.RigSetAngle(self._h, v)
+
+    @property
+    def scale(self) -> tuple[float, float]:
+        """(x, y) scale of the image."""
+        return _raw.RigGetScale(self._h)
+
+    @scale.setter
+    def scale(self, v: tuple[float, float]) -> None:
+        _raw.RigSetScale(self._h, *v)
+
+    @property
+    def color(self) -> tuple[int, int, int]:
+        """(red, green, blue), 0..255 each."""
+        return _raw.RigGetColor(self._h)
+
+    @color.setter
+    def color(self, v: tuple[int, int, int]) -> None:
+        _raw.RigSetColor(self._h, *v)
+
+    @property
+    def alpha(self) -> float:
+        return _raw.RigGetAlpha(self._h)
+
+    @alpha.setter
+    def alpha(self, v: float) -> None:
+        _raw.RigSetAlpha(self._h, v)
+
+
+# A zone's collision response over objects: response(zone, mass, normal_x, normal_y, depth).
+_ZoneResponse = Callable[["Zone", "Mass", float, float, float], Optional[int]]
 
 
 class Zone(_Object):
@@ -484,79 +703,146 @@ class Zone(_Object):
 
     __slots__ = ()
 
-    def __init__(self, vertices, style=LINE, friction=0.0, group=-1, quadtree_level=1):
+    def __init__(self, vertices: Iterable[Sequence[float]], style: Style = LINE, friction: float = 0.0,
+                 group: int = -1, quadtree_level: int = 1) -> None:
         flat = [float(c) for vertex in vertices for c in vertex]
         super().__init__(_raw.ZoneCreate(flat, style, friction, group, quadtree_level))
 
-    def _describe(self):
+    def _describe(self) -> str:
         return "%r, %s of %d vertices" % (self.name, Style(self.style).name if self.style in Style._value2member_map_
                                           else "style %d" % self.style, _raw.ZoneVertCount(self._h))
 
     @classmethod
-    def load(cls, path):
+    def load(cls, path: StrPath) -> Zone:
         zone = cls._own(_raw.ZoneLoad(path))
         if zone is None:
             raise KinemoError("%s is not a zone file that can be read" % path)
         return zone
 
-    def save(self, path, backup=False, embed_image=True):
+    def save(self, path: StrPath, backup: bool = False, embed_image: bool = True) -> None:
         _raw.ZoneSave(self._h, path, 1 if backup else 0, 1 if embed_image else 0)
 
-    def copy(self):
+    def copy(self) -> Zone:
         """An active copy sharing this zone's quadtree and image."""
-        return Zone._own(_raw.ZoneCopy(self._h))
+        return Zone._made(_raw.ZoneCopy(self._h))
 
-    def activate(self):
+    def activate(self) -> None:
         _raw.ZoneActivate(self._h)
 
-    def deactivate(self):
+    def deactivate(self) -> None:
         _raw.ZoneDeActivate(self._h)
 
-    name = property(lambda self: _raw.ZoneGetName(self._h), lambda self, v: _raw.ZoneSetName(self._h, v))
-    friction = property(lambda self: _raw.ZoneGetFriction(self._h),
-                        lambda self, v: _raw.ZoneSetFriction(self._h, v))
-    style = property(lambda self: _raw.ZoneGetStyle(self._h), lambda self, v: _raw.ZoneSetStyle(self._h, v))
-    position = property(lambda self: (_raw.ZoneGetX(self._h), _raw.ZoneGetY(self._h)),
-                        lambda self, xy: _raw.ZonePosition(self._h, *xy))
-    rotation = property(lambda self: _raw.ZoneGetRotation(self._h),
-                        lambda self, degrees: _raw.ZoneRotate(self._h, degrees))
-    scale = property(lambda self: _raw.ZoneGetScale(self._h), lambda self, s: _raw.ZoneSetScale(self._h, *s))
-    color = property(lambda self: _raw.ZoneGetColor(self._h), lambda self, c: _raw.ZoneSetColor(self._h, *c))
-    alpha = property(lambda self: _raw.ZoneGetAlpha(self._h), lambda self, v: _raw.ZoneSetAlpha(self._h, v))
-    group = property(lambda self: _raw.ZoneGetColGroup(self._h), lambda self, v: _raw.ZoneSetColGroup(self._h, v))
-    quadtree_level = property(lambda self: _raw.ZoneGetQTLevel(self._h),
-                              lambda self, level: _raw.ZoneCalcQuadTree(self._h, level))
+    @property
+    def name(self) -> str:
+        return _raw.ZoneGetName(self._h)
 
-    def move(self, dx, dy):
+    @name.setter
+    def name(self, v: str) -> None:
+        _raw.ZoneSetName(self._h, v)
+
+    @property
+    def friction(self) -> float:
+        return _raw.ZoneGetFriction(self._h)
+
+    @friction.setter
+    def friction(self, v: float) -> None:
+        _raw.ZoneSetFriction(self._h, v)
+
+    @property
+    def style(self) -> int:
+        """The style as the library holds it: a plain int, equal to the Style it was given."""
+        return _raw.ZoneGetStyle(self._h)
+
+    @style.setter
+    def style(self, v: int) -> None:
+        _raw.ZoneSetStyle(self._h, v)
+
+    @property
+    def position(self) -> tuple[float, float]:
+        return (_raw.ZoneGetX(self._h), _raw.ZoneGetY(self._h))
+
+    @position.setter
+    def position(self, xy: tuple[float, float]) -> None:
+        _raw.ZonePosition(self._h, *xy)
+
+    @property
+    def rotation(self) -> float:
+        return _raw.ZoneGetRotation(self._h)
+
+    @rotation.setter
+    def rotation(self, degrees: float) -> None:
+        _raw.ZoneRotate(self._h, degrees)
+
+    @property
+    def scale(self) -> tuple[float, float]:
+        return _raw.ZoneGetScale(self._h)
+
+    @scale.setter
+    def scale(self, s: tuple[float, float]) -> None:
+        _raw.ZoneSetScale(self._h, *s)
+
+    @property
+    def color(self) -> tuple[int, int, int]:
+        return _raw.ZoneGetColor(self._h)
+
+    @color.setter
+    def color(self, c: tuple[int, int, int]) -> None:
+        _raw.ZoneSetColor(self._h, *c)
+
+    @property
+    def alpha(self) -> float:
+        return _raw.ZoneGetAlpha(self._h)
+
+    @alpha.setter
+    def alpha(self, v: float) -> None:
+        _raw.ZoneSetAlpha(self._h, v)
+
+    @property
+    def group(self) -> int:
+        return _raw.ZoneGetColGroup(self._h)
+
+    @group.setter
+    def group(self, v: int) -> None:
+        _raw.ZoneSetColGroup(self._h, v)
+
+    @property
+    def quadtree_level(self) -> int:
+        return _raw.ZoneGetQTLevel(self._h)
+
+    @quadtree_level.setter
+    def quadtree_level(self, level: int) -> None:
+        _raw.ZoneCalcQuadTree(self._h, level)
+
+    def move(self, dx: float, dy: float) -> None:
         _raw.ZoneMove(self._h, dx, dy)
 
-    def turn(self, degrees):
+    def turn(self, degrees: float) -> None:
         _raw.ZoneTurn(self._h, degrees)
 
     @property
-    def vertices(self):
+    def vertices(self) -> list[tuple[float, float]]:
         """The vertices as given, before scale and rotation: a list of (x, y)."""
         return [_raw.ZoneVertGetPosition(self._h, i) for i in range(_raw.ZoneVertCount(self._h))]
 
     @property
-    def area(self):
+    def area(self) -> list[tuple[float, float]]:
         """The vertices after scale and rotation, relative to the position: a list of (x, y)."""
         flat = _raw.ZoneGetArea(self._h)
         return list(zip(flat[0::2], flat[1::2]))
 
-    def add_vertex(self, x, y):
+    def add_vertex(self, x: float, y: float) -> None:
         _raw.ZoneVertAddLast(self._h, x, y)
 
-    def insert_vertex(self, index, x, y):
+    def insert_vertex(self, index: int, x: float, y: float) -> None:
         _raw.ZoneVertInsert(self._h, index, x, y)
 
-    def move_vertex(self, index, x, y):
+    def move_vertex(self, index: int, x: float, y: float) -> None:
         _raw.ZoneVertPosition(self._h, index, x, y)
 
-    def remove_vertex(self, index):
+    def remove_vertex(self, index: int) -> None:
         _raw.ZoneVertRemove(self._h, index)
 
-    def override_collision(self, response):
+    def override_collision(self, response: _ZoneResponse | None) -> None:
         """response(zone, mass, normal_x, normal_y, depth) replaces the standard push-out; None
         restores it. The Zone and Mass it gets are its own to keep."""
         if response is None:
@@ -570,16 +856,16 @@ class _Responder:
 
     __slots__ = ("function",)
 
-    def __init__(self, function):
+    def __init__(self, function: _ZoneResponse) -> None:
         self.function = function
 
-    def __call__(self, zone, mass, nx, ny, depth):
-        return self.function(Zone._own(_raw.Retain(zone)), Mass._own(_raw.Retain(mass)), nx, ny, depth)
+    def __call__(self, zone: Handle, mass: Handle, nx: float, ny: float, depth: float) -> int | None:
+        return self.function(Zone._made(_raw.Retain(zone)), Mass._made(_raw.Retain(mass)), nx, ny, depth)
 
-    def __eq__(self, other):
+    def __eq__(self, other: object) -> bool:
         return isinstance(other, _Responder) and other.function == self.function
 
-    def __hash__(self):
+    def __hash__(self) -> int:
         return hash(self.function)
 
 
@@ -589,17 +875,39 @@ class ColEvent(_Object):
 
     __slots__ = ()
 
-    def __init__(self, mass, partner, x, y, force):
+    def __init__(self, mass: Mass, partner: _Object | None, x: float, y: float, force: float) -> None:
         super().__init__(_raw.ColEventCreate(_h(mass), _h(partner), x, y, force))
 
-    kind = property(lambda self: EventKind(_raw.ColEventGetID(self._h)))
-    mass1 = property(lambda self: Mass._own(_raw.ColEventGetMass1(self._h)))
-    mass2 = property(lambda self: Mass._own(_raw.ColEventGetMass2(self._h)), doc="The partner mass, or None.")
-    zone = property(lambda self: Zone._own(_raw.ColEventGetZone(self._h)), doc="The partner zone, or None.")
-    x = property(lambda self: _raw.ColEventGetX(self._h))
-    y = property(lambda self: _raw.ColEventGetY(self._h))
-    force = property(lambda self: _raw.ColEventGetForce(self._h))
+    @property
+    def kind(self) -> EventKind:
+        return EventKind(_raw.ColEventGetID(self._h))
 
-    def __repr__(self):
+    @property
+    def mass1(self) -> Mass | None:
+        return Mass._own(_raw.ColEventGetMass1(self._h))
+
+    @property
+    def mass2(self) -> Mass | None:
+        """The partner mass, or None."""
+        return Mass._own(_raw.ColEventGetMass2(self._h))
+
+    @property
+    def zone(self) -> Zone | None:
+        """The partner zone, or None."""
+        return Zone._own(_raw.ColEventGetZone(self._h))
+
+    @property
+    def x(self) -> float:
+        return _raw.ColEventGetX(self._h)
+
+    @property
+    def y(self) -> float:
+        return _raw.ColEventGetY(self._h)
+
+    @property
+    def force(self) -> float:
+        return _raw.ColEventGetForce(self._h)
+
+    def __repr__(self) -> str:
         names = {MASS_MASS: "mass", MASS_ZONE: "zone", MASS_BOUNDS: "bounds"}
         return "ColEvent(%s at %.2f, %.2f, force %.3f)" % (names.get(self.kind, "custom"), self.x, self.y, self.force)

@@ -9,16 +9,41 @@ them back with ``Release``.
 
 A call the library refuses (a missing, released or wrong-class handle, ...) raises
 ``KinemoError`` with the library's message instead of returning a neutral value.
+
+For type checkers the functions made from the table are declared in _functions.pyi: an object
+is a ``Handle`` (``Handle | None`` where the library may take or give none), a path a ``StrPath``.
 """
 
+from __future__ import annotations
+
 import array
-import collections
 import ctypes
 import ctypes.util
 import os
+from collections.abc import Callable, Iterator
+from typing import TYPE_CHECKING, Any, NamedTuple, NewType, NoReturn, Optional, TypeVar, Union
 
-__all__ = ["KinemoError", "library", "Release", "Retain", "Same", "Identity", "HandleCount", "ListItems",
-           "EventRecord", "EventRecords", "BodyPositions", "AddCollisionHook", "RemoveCollisionHook"]
+if TYPE_CHECKING:
+    # The functions made from the library's table below, with their types: mypy reads them from
+    # _functions.pyi, which tools/make_function_stubs.py writes from the same table.
+    from ._functions import *  # noqa: F401,F403
+
+__all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "Release", "Retain",
+           "Same", "Identity", "HandleCount", "ListItems", "EventRecord", "EventRecords", "BodyPositions",
+           "AddCollisionHook", "RemoveCollisionHook"]
+
+Handle = NewType("Handle", int)
+"""A handle to an object of the library, as its functions return it: an int that is never 0 (the
+library's "none" comes back as None)."""
+
+StrPath = Union[str, "os.PathLike[str]"]
+"""A file name: a str, a pathlib.Path or any other os.PathLike of str."""
+
+ResponseFunction = Callable[[Handle, Handle, float, float, float], Optional[int]]
+"""A zone's collision response over handles: response(zone, mass, normal_x, normal_y, depth), the
+handles lent for the call."""
+
+_T = TypeVar("_T")
 
 
 class KinemoError(Exception):
@@ -28,7 +53,7 @@ class KinemoError(Exception):
 _LIBRARY_NAME = "libkinemo_c.so.0"
 
 
-def _candidates():
+def _candidates() -> Iterator[str]:
     """Where the library is looked for, in order: inside this package (as a wheel carries it),
     the file KINEMO_LIBRARY names, then the system's library path."""
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), _LIBRARY_NAME)
@@ -40,8 +65,8 @@ def _candidates():
     yield ctypes.util.find_library("kinemo_c") or _LIBRARY_NAME
 
 
-def _load():
-    tried = []
+def _load() -> ctypes.PyDLL:
+    tried: list[str] = []
     for path in _candidates():
         try:
             # PyDLL keeps the interpreter lock during every call, so the library is entered by one
@@ -55,6 +80,8 @@ def _load():
 
 library = _load()
 
+# ctypes._FuncPointer and ctypes._NamedFuncPointer, in annotations below, are the type stubs' names
+# for ctypes function pointers; they exist for type checkers only.
 _Response = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_float, ctypes.c_float,
                              ctypes.c_float)
 
@@ -62,7 +89,7 @@ _Response = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p, c
 _HANDLE_CODES = {"World", "Mass", "Constraint", "Body", "AdvBody", "Rig", "Zone", "ColEvent", "Image", "Object",
                  "MassOrNone", "ConstraintOrNone", "ImageOrNone", "ObjectOrNone", "EventList", "ConstraintList"}
 _TEXT_CODES = {"Text", "Source", "ImageSource"}
-_PLAIN = {"Int": ctypes.c_int32, "Float": ctypes.c_float}
+_PLAIN: dict[str, type[ctypes.c_int32 | ctypes.c_float]] = {"Int": ctypes.c_int32, "Float": ctypes.c_float}
 
 library.kmLastError.restype = ctypes.c_char_p
 library.kmLastError.argtypes = []
@@ -71,16 +98,16 @@ _last_error = library.kmLastError
 
 # An exception raised by a Python callback while the library ran it: the library cannot carry it,
 # so it waits here and comes out of the call that ran the callback (World.step, say).
-_pending = []
+_pending: list[BaseException] = []
 
 
-def _raise_pending():
+def _raise_pending() -> NoReturn:
     error = _pending[0]
     del _pending[:]
     raise error
 
 
-def _check(result):
+def _check(result: _T) -> _T:
     if _pending:
         _raise_pending()
     error = _last_error()
@@ -89,7 +116,7 @@ def _check(result):
     return result
 
 
-def _text(value, path=False):
+def _text(value: object, path: bool = False) -> bytes:
     """A str as the library's bytes; for a path also a pathlib.Path or any os.PathLike."""
     if path and isinstance(value, os.PathLike):
         value = os.fspath(value)
@@ -102,16 +129,18 @@ def _text(value, path=False):
 
 # Collision responses handed to the library live as long as the program: a zone keeps calling its
 # response, and copies of the zone take it over.
-_responses = {}
+_responses: dict[ResponseFunction, ctypes._FuncPointer] = {}
 
 
-def _response(function):
+def _response(function: ResponseFunction | None) -> ctypes._FuncPointer:
     if function is None:
-        return _Response()
+        return _Response(0)  # a null function pointer: the standard response
     if function not in _responses:
-        def run(zone, mass, nx, ny, depth):
+        respond = function
+
+        def run(zone: Handle, mass: Handle, nx: float, ny: float, depth: float) -> int:
             try:
-                return function(zone, mass, nx, ny, depth) or 0
+                return respond(zone, mass, nx, ny, depth) or 0
             except BaseException as error:  # noqa: B902 - every exception must reach the caller
                 if not _pending:
                     _pending.append(error)
@@ -120,12 +149,12 @@ def _response(function):
     return _responses[function]
 
 
-def _make(signature):
+def _make(signature: str) -> Callable[..., Any]:
     name, result, *arguments = signature.split(" ")
     codes = [a.split(":")[0] for a in arguments]
-    cfunction = getattr(library, name)
+    cfunction: ctypes._NamedFuncPointer = getattr(library, name)
 
-    argtypes = []
+    argtypes: list[type[Any]] = []
     for code in codes:
         if code in _PLAIN:
             argtypes.append(_PLAIN[code])
@@ -151,7 +180,7 @@ def _make(signature):
 
     # Numbers and handles pass straight through: the common case costs one C call and one check.
     if all(code in _PLAIN or code in _HANDLE_CODES for code in codes) and result not in ("Text", "Floats"):
-        def call(*args):
+        def call(*args: Any) -> Any:
             value = cfunction(*args)
             if _pending or _last_error() is not None:
                 _check(None)
@@ -159,14 +188,15 @@ def _make(signature):
     else:
         given_count = len([c for c in codes if c not in ("FloatOut", "IntOut")])
 
-        def call(*args):
+        def call(*args: Any) -> Any:
             if len(args) != given_count:
                 raise TypeError("%s takes %d arguments, not %d" % (name[2:], given_count, len(args)))
             given = iter(args)
-            cargs, outs = [], []
+            cargs: list[Any] = []
+            outs: list[ctypes.c_float | ctypes.c_int32] = []
             for code in codes:
                 if code == "FloatOut" or code == "IntOut":
-                    out = ctypes.c_float() if code == "FloatOut" else ctypes.c_int32()
+                    out: ctypes.c_float | ctypes.c_int32 = ctypes.c_float() if code == "FloatOut" else ctypes.c_int32()
                     outs.append(out)
                     cargs.append(ctypes.byref(out))
                     continue
@@ -196,8 +226,8 @@ def _make(signature):
     return call
 
 
-def _declare(name, restype, argtypes):
-    function = getattr(library, name)
+def _declare(name: str, restype: type[Any] | None, argtypes: list[type[Any]]) -> ctypes._NamedFuncPointer:
+    function: ctypes._NamedFuncPointer = getattr(library, name)
     function.restype = restype
     function.argtypes = argtypes
     return function
@@ -219,34 +249,39 @@ _list_count = _declare("kmListCount", ctypes.c_int32, [ctypes.c_void_p])
 _list_get = _declare("kmListGet", ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_int32])
 
 
-def Release(handle):
-    """Gives a handle back; its object lives on while anything else holds it."""
-    return _check(_release(handle))
+def Release(handle: Handle | None) -> int:
+    """Gives a handle back (None is no handle and gives nothing); its object lives on while
+    anything else holds it."""
+    result: int = _check(_release(handle))
+    return result
 
 
-def Retain(handle):
+def Retain(handle: Handle) -> Handle:
     """A second handle to the same object, to be released on its own."""
-    return _check(_retain(handle))
+    result: Handle = _check(_retain(handle))
+    return result
 
 
-def Same(a, b):
+def Same(a: Handle, b: Handle) -> bool:
     """True when both handles name the same object."""
     return bool(_check(_same(a, b)))
 
 
-def Identity(handle):
+def Identity(handle: Handle) -> int:
     """A number that stays the same for an object while it lives, whichever handle names it."""
-    return _check(_identity(handle))
+    result: int = _check(_identity(handle))
+    return result
 
 
-def HandleCount():
+def HandleCount() -> int:
     """How many handles are live."""
-    return _handle_count()
+    result: int = _handle_count()
+    return result
 
 
-def ListItems(handle):
+def ListItems(handle: Handle | None) -> list[Handle]:
     """The handles of a list's entries (each to be released); [] for the None of an empty query."""
-    count = _check(_list_count(handle))
+    count: int = _check(_list_count(handle))
     return [_check(_list_get(handle, i)) for i in range(count)]
 
 
@@ -255,27 +290,34 @@ class _EventRecord(ctypes.Structure):
                 ("mass", ctypes.c_uint64), ("partner", ctypes.c_uint64)]
 
 
-EventRecord = collections.namedtuple("EventRecord", "kind x y force mass partner")
-EventRecord.__doc__ = """One record of the last step: kind, contact point, force, and the mass and its partner as
-Identity numbers (0 for none)."""
+class EventRecord(NamedTuple):
+    """One record of the last step: kind, contact point, force, and the mass and its partner as
+    Identity numbers (0 for none)."""
+    kind: int
+    x: float
+    y: float
+    force: float
+    mass: int
+    partner: int
+
 
 _world_get_events = _declare("kmWorldGetEvents", ctypes.c_int32, [ctypes.POINTER(_EventRecord), ctypes.c_int32])
 _body_get_positions = _declare("kmAdvBodyGetPositions", ctypes.c_int32,
                                [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32])
 
 
-def EventRecords():
+def EventRecords() -> list[EventRecord]:
     """Every record of the last step, polled or not, in order of first contact, in one call."""
-    count = _check(_world_get_events(None, 0))
+    count: int = _check(_world_get_events(None, 0))
     buffer = (_EventRecord * count)()
     count = min(count, _check(_world_get_events(buffer, count)))
     return [EventRecord(r.kind, r.x, r.y, r.force, r.mass, r.partner) for r in buffer[:count]]
 
 
-def BodyPositions(body, old=False):
+def BodyPositions(body: Handle, old: bool = False) -> array.array[float]:
     """The positions (or old positions) of a body's masses by index, as an array('f') of x0, y0,
     x1, y1, ... (NaN for an empty index), read in one call into the array's own memory."""
-    count = _check(_body_get_positions(body, None, None, 0))
+    count: int = _check(_body_get_positions(body, None, None, 0))
     out = array.array("f", bytes(8 * count))
     if count:
         address = out.buffer_info()[0]
@@ -286,11 +328,15 @@ def BodyPositions(body, old=False):
 # Collision hooks: one C function serves every Python hook; the context the library hands back
 # is the key of the callable, so any number of them (closures included) can come and go.
 _CollisionHook = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p)
-_hooks = {}
+CollisionHook = Callable[[Handle], Optional[bool]]
+"""A collision hook over handles: hook(event), the event's handle lent for the call; False drops
+the event."""
+
+_hooks: dict[int, CollisionHook] = {}
 _hook_keys = iter(range(1, 1 << 62))
 
 
-def _run_hook(event, key):
+def _run_hook(event: Handle, key: int) -> int:
     function = _hooks.get(key)
     if function is None:
         return 1
@@ -307,7 +353,7 @@ _add_hook = _declare("kmAddCollisionHook", ctypes.c_int32, [_CollisionHook, ctyp
 _remove_hook = _declare("kmRemoveCollisionHook", ctypes.c_int32, [_CollisionHook, ctypes.c_void_p])
 
 
-def AddCollisionHook(function, priority=0):
+def AddCollisionHook(function: CollisionHook, priority: int = 0) -> int:
     """Registers function(event_handle) as a collision hook (the handle is lent for the call);
     returning False drops the event. Returns a key for RemoveCollisionHook."""
     key = next(_hook_keys)
@@ -316,8 +362,8 @@ def AddCollisionHook(function, priority=0):
     return key
 
 
-def RemoveCollisionHook(key):
+def RemoveCollisionHook(key: int) -> int:
     """Removes the hook registered under the key; returns how many registrations went."""
-    removed = _check(_remove_hook(_hook_function, key))
+    removed: int = _check(_remove_hook(_hook_function, key))
     _hooks.pop(key, None)
     return removed

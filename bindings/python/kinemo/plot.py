@@ -9,16 +9,22 @@ matplotlib is imported only when this module is, so the rest of the package need
 grows downwards, as the library's world coordinates do.
 """
 
-import math
+from __future__ import annotations
+
+from collections.abc import Iterable
+from typing import TYPE_CHECKING
 
 import matplotlib
 
 from ._objects import FILL, HOLE, LINE, Body, Mass, Zone
 
+if TYPE_CHECKING:
+    from matplotlib.axes import Axes
+
 __all__ = ["draw"]
 
 
-def _zone(axes, zone):
+def _zone(axes: Axes, zone: Zone) -> None:
     x0, y0 = zone.position
     points = [(x0 + x, y0 + y) for x, y in zone.area]
     if not points:
@@ -32,14 +38,14 @@ def _zone(axes, zone):
     axes.plot(xs, ys, color="0.2", linestyle="--" if zone.style == HOLE else "-", linewidth=1.5, zorder=2)
 
 
-def _masses(axes, masses):
+def _masses(axes: Axes, masses: Iterable[Mass]) -> None:
     for mass in masses:
         x, y = mass.position
         axes.add_patch(matplotlib.patches.Circle((x, y), max(mass.radius, 0.5), facecolor="tab:blue",
                                                  edgecolor="navy", linewidth=0.5, zorder=4))
 
 
-def _body(axes, body):
+def _body(axes: Axes, body: Body) -> None:
     for constraint in body.constraints:
         a, b = constraint.mass1, constraint.mass2
         if a is None or b is None:
@@ -49,7 +55,7 @@ def _body(axes, body):
     _masses(axes, body.masses)
 
 
-def draw(objects, axes=None):
+def draw(objects: Iterable[Zone | Body | Mass], axes: Axes | None = None) -> Axes:
     """Draws every Zone, Body and Mass of `objects` on `axes` (a new figure's when None) with equal
     scales and y growing downwards; returns the axes."""
     if axes is None:

@@ -1,6 +1,8 @@
 """The Python package against libkinemo_c.so: the chain scene gives the positions the C++ classes
 give, and misuse raises KinemoError instead of passing silently."""
 
+import difflib
+import importlib.util
 import os
 import subprocess
 import unittest
@@ -192,6 +194,11 @@ class MisuseTest(unittest.TestCase):
         m.release()
         with self.assertRaisesRegex(kinemo.KinemoError, "used after release"):
             m.x
+        # Comparing and hashing name the misuse too, not a missing handle of the library's.
+        with self.assertRaisesRegex(kinemo.KinemoError, "Mass: used after release"):
+            m == kinemo.Mass(1, 2)
+        with self.assertRaisesRegex(kinemo.KinemoError, "Mass: used after release"):
+            hash(m)
 
     def test_a_wrong_class_raises_with_the_library_message(self):
         zone = kinemo.Zone([(0, 0), (10, 0)])
@@ -245,12 +252,98 @@ class MisuseTest(unittest.TestCase):
         rig = kinemo.Rig(m, angle=30)
         self.assertEqual((rig.mass, rig.angle), (m, 30))
 
+    def test_settable_properties_read_back_what_they_were_given(self):
+        m, other = kinemo.Mass(0, 0, group=1), kinemo.Mass(10, 0, group=1)
+        c = kinemo.Constraint(m, other)
+        body = kinemo.Body()
+        body.add_mass(0, 0)
+        zone = kinemo.Zone([(0, 0), (10, 0), (10, 10)])
+        rig = kinemo.Rig()
+        cases = [
+            (m, "name", "ball"), (m, "position", (3.0, 4.0)), (m, "velocity", (0.5, -0.25)), (m, "mass", 2.5),
+            (m, "radius", 4.0), (m, "friction", 0.25), (m, "group", 7), (m, "frozen", True), (m, "frozen", False),
+            (c, "name", "rope"), (c, "rest_length", 12.5), (c, "stiffness", 0.5),
+            (body, "name", "sled"), (body, "position", (20.0, 30.0)),
+            (rig, "name", "hat"), (rig, "mass", m), (rig, "constraint", c), (rig, "angle", 45.0),
+            (rig, "scale", (2.0, 0.5)), (rig, "color", (10, 20, 30)), (rig, "alpha", 0.5), (rig, "mass", None),
+            (zone, "name", "floor"), (zone, "friction", 0.75), (zone, "style", kinemo.FILL),
+            (zone, "position", (5.0, 6.0)), (zone, "rotation", 30.0), (zone, "scale", (2.0, 3.0)),
+            (zone, "color", (1, 2, 3)), (zone, "alpha", 0.25), (zone, "group", 9), (zone, "quadtree_level", 2),
+        ]
+        for obj, name, value in cases:
+            with self.subTest(type(obj).__name__ + "." + name, value=value):
+                setattr(obj, name, value)
+                self.assertEqual(getattr(obj, name), value)
+
     def test_wrong_python_types_raise(self):
         m = kinemo.Mass(0, 0)
         with self.assertRaises(TypeError):
             m.name = 5
         with self.assertRaises(TypeError):
             kinemo.raw.MassSetName(m.handle)
+
+
+def _load_stub_maker():
+    """tools/make_function_stubs.py beside the package, which writes kinemo/_functions.pyi."""
+    path = os.path.join(os.path.dirname(kinemo.__file__), os.pardir, "tools", "make_function_stubs.py")
+    spec = importlib.util.spec_from_file_location("make_function_stubs", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class TypeDeclarationTest(unittest.TestCase):
+    """The raw functions come from the library's table at run time; their types for type checkers
+    are in _functions.pyi, which must keep up with the table."""
+
+    def setUp(self):
+        self.maker = _load_stub_maker()
+        self.signatures = {s.split(" ")[0][2:]: s for s in self.maker.library_signatures()}
+
+    def test_the_declarations_are_those_of_the_library_table(self):
+        with open(os.path.join(os.path.dirname(kinemo.__file__), "_functions.pyi"), encoding="utf-8") as stub:
+            written = stub.read()
+        wanted = self.maker.stub_text(self.maker.library_signatures())
+        changes = "".join(difflib.unified_diff(written.splitlines(True), wanted.splitlines(True), "_functions.pyi",
+                                               "from the table"))
+        if changes:
+            self.fail("_functions.pyi is stale; run bindings/python/tools/make_function_stubs.py:\n" + changes)
+
+    def test_each_kind_of_argument_and_result_is_declared_as_the_call_takes_and_gives_it(self):
+        world = kinemo.World()
+        zone = kinemo.Zone([(0, 0), (10, 0)])
+        mass = kinemo.Mass(1, 2)
+        cases = [
+            ("MassGetX", "def MassGetX(mass: Handle, /) -> float: ...", (mass.handle,), float),
+            ("MassGetName", "def MassGetName(mass: Handle, /) -> str: ...", (mass.handle,), str),
+            ("MassGetPosition", "def MassGetPosition(mass: Handle, /) -> tuple[float, float]: ...", (mass.handle,),
+             tuple),
+            ("ZoneGetColor", "def ZoneGetColor(zone: Handle, /) -> tuple[int, int, int]: ...", (zone.handle,),
+             tuple),
+            ("ZoneGetArea", "def ZoneGetArea(zone: Handle, /) -> list[float]: ...", (zone.handle,), list),
+            ("MassGetAdvBody", "def MassGetAdvBody(mass: Handle, /) -> Handle | None: ...", (mass.handle,),
+             type(None)),
+            ("RigSetMass", "def RigSetMass(rig: Handle, mass: Handle | None, /) -> int: ...", None, None),
+            ("AdvBodyLoad", "def AdvBodyLoad(source: StrPath, activate: int, /) -> Handle | None: ...", None, None),
+            ("ZoneOverrideCollision",
+             "def ZoneOverrideCollision(zone: Handle, response: ResponseFunction | None, /) -> int: ...", None, None),
+            ("ColEventPoll", "def ColEventPoll() -> Handle | None: ...", (), type(None)),
+            ("ZoneCreate", "def ZoneCreate(\n    coordinates: Iterable[float],\n    style: int,\n"
+             "    friction: float,\n    colGroup: int,\n    qtLevel: int,\n    /,\n) -> Handle | None: ...", None,
+             None),
+        ]
+        for name, declared, arguments, result in cases:
+            with self.subTest(name):
+                self.assertEqual(self.maker.declaration(self.signatures[name]), declared)
+                if arguments is not None:
+                    value = getattr(kinemo.raw, name)(*arguments)
+                    self.assertIsInstance(value, result)
+                    if isinstance(value, (tuple, list)):
+                        inner = int if "[int" in declared else float
+                        self.assertTrue(all(type(v) is inner for v in value), value)
+        with self.assertRaisesRegex(ValueError, "no Python type for the argument code Blob"):
+            self.maker.declaration("kmMassGlue Int Mass:mass Blob:glue")
+        world.free()
 
 
 if __name__ == "__main__":

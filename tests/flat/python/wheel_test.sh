@@ -28,7 +28,13 @@ wheel=${wheels[0]}
 [ -f "$wheel" ] || { echo "no wheel was built"; ls "$tmp/dist"; exit 1; }
 echo "built $(basename "$wheel")"
 case "$wheel" in *-py3-none-linux_*.whl) ;; *) echo "the wheel is not one for any Python 3 on this platform"; exit 1 ;; esac
-"$python" -m zipfile -l "$wheel" | grep -q 'kinemo/libkinemo_c.so.0' || { echo "the wheel lacks the library"; exit 1; }
+# The listing is read whole: grep -q stopping at the first match would break the pipe under pipefail.
+listing=$("$python" -m zipfile -l "$wheel")
+grep -q 'kinemo/libkinemo_c.so.0' <<<"$listing" || { echo "the wheel lacks the library"; exit 1; }
+# Type checkers take the package as typed (py.typed) and read the raw functions' declarations.
+for typed in py.typed _functions.pyi; do
+  grep -q "kinemo/$typed " <<<"$listing" || { echo "the wheel lacks kinemo/$typed"; exit 1; }
+done
 
 "$python" -m venv "$tmp/venv"
 "$tmp/venv/bin/python" -m pip install --no-index --quiet "$wheel"
@@ -42,6 +48,21 @@ case "$loaded" in "0.1.0 $tmp/venv/"*"/kinemo/libkinemo_c.so.0") ;; *) echo "not
 "${clean[@]}" "$tmp/venv/bin/python" "$source_dir/bindings/python/examples/chain_on_zone.py" >"$tmp/example.out"
 grep -q . "$tmp/example.out" || { echo "the example printed nothing"; exit 1; }
 head -n 3 "$tmp/example.out"
+
+# mypy takes the installed package as typed (py.typed) and checks the example against it, raw
+# functions included, with nothing but the virtual environment to find it in.
+if "$python" -m mypy --version >/dev/null 2>&1; then
+  mkdir "$tmp/typed"
+  cp "$source_dir/bindings/python/examples/chain_on_zone.py" "$tmp/typed/"
+  if ! (cd "$tmp/typed" && "$python" -m mypy --strict --cache-dir=/dev/null --python-executable "$tmp/venv/bin/python" \
+    chain_on_zone.py) >"$tmp/mypy.out" 2>&1; then
+    cat "$tmp/mypy.out"
+    exit 1
+  fi
+  echo "mypy --strict takes the installed package as typed"
+else
+  echo "no mypy here: the installed package's types are not checked"
+fi
 
 # Without the library anywhere, the import says so.
 rm "$(dirname "${loaded#0.1.0 }")/libkinemo_c.so.0"
