@@ -83,7 +83,7 @@ library = _load()
 # ctypes._FuncPointer and ctypes._NamedFuncPointer, in annotations below, are the type stubs' names
 # for ctypes function pointers; they exist for type checkers only.
 _Response = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_float, ctypes.c_float,
-                             ctypes.c_float)
+                             ctypes.c_float, ctypes.c_void_p)
 
 # How each type code of the table travels through ctypes.
 _HANDLE_CODES = {"World", "Mass", "Constraint", "Body", "AdvBody", "Rig", "Zone", "ColEvent", "Image", "Object",
@@ -127,26 +127,56 @@ def _text(value: object, path: bool = False) -> bytes:
     return value.encode("utf-8", "surrogateescape")
 
 
-# Collision responses handed to the library live as long as the program: a zone keeps calling its
-# response, and copies of the zone take it over.
-_responses: dict[ResponseFunction, ctypes._FuncPointer] = {}
+# Every Python response runs through one C function, and the context a zone passes with it names
+# the callable. A callable is kept while some zone can still call it: whenever the table has
+# doubled, the ones the library says no reachable zone uses any more are let go, so that a
+# program making a closure per zone holds only those of its live zones.
+_responses: dict[int, ResponseFunction] = {}
+_response_keys: dict[ResponseFunction, int] = {}
+_next_response_key = 1
+_prune_responses_at = 64
 
 
-def _response(function: ResponseFunction | None) -> ctypes._FuncPointer:
+@_Response
+def _run_response(zone: Handle, mass: Handle, nx: float, ny: float, depth: float, context: int | None) -> int:
+    respond = _responses.get(context or 0)
+    if respond is None:
+        return 0
+    try:
+        return respond(zone, mass, nx, ny, depth) or 0
+    except BaseException as error:  # noqa: B902 - every exception must reach the caller
+        if not _pending:
+            _pending.append(error)
+        return 0
+
+
+library.kmZoneResponseInUse.argtypes = [_Response, ctypes.c_void_p]
+library.kmZoneResponseInUse.restype = ctypes.c_int32
+
+
+def _prune_responses() -> None:
+    global _prune_responses_at
+    for key, function in list(_responses.items()):
+        if not library.kmZoneResponseInUse(_run_response, key):
+            del _responses[key]
+            del _response_keys[function]
+    _prune_responses_at = max(64, 2 * len(_responses))
+
+
+def _response(function: ResponseFunction | None) -> tuple[ctypes._FuncPointer, int | None]:
+    """The C function and context that make zones call `function` (None: the standard response)."""
+    global _next_response_key
     if function is None:
-        return _Response(0)  # a null function pointer: the standard response
-    if function not in _responses:
-        respond = function
-
-        def run(zone: Handle, mass: Handle, nx: float, ny: float, depth: float) -> int:
-            try:
-                return respond(zone, mass, nx, ny, depth) or 0
-            except BaseException as error:  # noqa: B902 - every exception must reach the caller
-                if not _pending:
-                    _pending.append(error)
-                return 0
-        _responses[function] = _Response(run)
-    return _responses[function]
+        return _Response(0), None  # a null function pointer: the standard response
+    key = _response_keys.get(function)
+    if key is None:
+        if len(_responses) >= _prune_responses_at:
+            _prune_responses()
+        key = _next_response_key
+        _next_response_key += 1
+        _responses[key] = function
+        _response_keys[function] = key
+    return _run_response, key
 
 
 def _make(signature: str) -> Callable[..., Any]:
@@ -169,7 +199,7 @@ def _make(signature: str) -> Callable[..., Any]:
         elif code == "IntOut":
             argtypes.append(ctypes.POINTER(ctypes.c_int32))
         elif code == "Response":
-            argtypes.append(_Response)
+            argtypes += [_Response, ctypes.c_void_p]
         else:
             raise RuntimeError("%s: unknown type code %s" % (name, code))
     if result == "Floats":
@@ -207,7 +237,7 @@ def _make(signature: str) -> Callable[..., Any]:
                     values = [float(v) for v in value]
                     cargs += [(ctypes.c_float * len(values))(*values), len(values)]
                 elif code == "Response":
-                    cargs.append(_response(value))
+                    cargs += _response(value)
                 else:
                     cargs.append(value)
             if result == "Floats":

@@ -94,6 +94,26 @@ class CallbackAndWorldTest(unittest.TestCase):
         world.step(1)  # nothing is left pending
         world.free()
 
+    def test_a_closure_per_zone_never_runs_out(self):
+        world, body, line = chain_scene()
+        line.deactivate()
+        calls = [0] * 1500
+        for n in range(len(calls)):
+            zone = kinemo.Zone([(50, 300), (400, 350)], kinemo.LINE, friction=0.25, group=2)
+
+            def response(zone, mass, nx, ny, depth, n=n):
+                calls[n] += 1
+                mass.translate(nx * depth, ny * depth)
+
+            zone.override_collision(response)
+            world.step(3)
+            zone.free()
+            zone.release()
+        self.assertTrue(calls[-1], "the last zone called its own closure")
+        # Only the callables of zones that can still call them are kept.
+        self.assertLess(len(kinemo._raw._responses), 200)
+        world.free()
+
     def test_collision_hooks_see_drop_and_raise(self):
         world, body, line = chain_scene()
         seen = []
