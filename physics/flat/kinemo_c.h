@@ -76,6 +76,8 @@ typedef kmHandle kmList;
  * and the depth (above 0). The handles are lent for the call and released after it. */
 typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float normalY, float depth);
 
+/* The generator keeps one prototype per line, so that each can be found with grep. */
+/* clang-format off */
 /* --- generated from flat_table.h by scripts/gen_c_header.py: do not edit --- */
 
 /* --- Physics: the world and its view, class functions ----------------------------------------- */
@@ -1102,6 +1104,7 @@ KM_API int32_t kmWorldUseShiftedGrid(int32_t flag);
 KM_API int32_t kmWorldSetGridSize(int32_t n);
 
 /* --- end of the generated functions --- */
+/* clang-format on */
 
 /* --- handles and lists ------------------------------------------------------------------------- */
 
