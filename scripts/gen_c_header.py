@@ -78,7 +78,7 @@ KINDS = {
 }
 
 HEADING = re.compile(r"^/\* --- (.*?) -+ \*/$")
-FUNCTION = re.compile(r"^(KM_[A-Z_]+)\((.*)\)\s*(?://\s*(.*))?$")
+FUNCTION = re.compile(r"^(KM_[A-Z_]+)\((.*?)\)\s*(?://\s*(.*))?$")
 LINE_WIDTH = 100
 
 

@@ -12,8 +12,8 @@
  * - A missing (0), released or unknown handle, or one of the wrong class, is not passed on: the
  *   function returns its neutral result (0, 0.0f, "", 0 for a handle) and changes nothing;
  *   kmLastErrorCode() and kmLastError() say what was wrong, and an error handler set with
- *   kmSetErrorHandler is called at once. A handle whose comment says "0 for none" may be 0; a
- *   handle result "none" is 0.
+ *   kmSetErrorHandler is called at once. A handle argument may be 0 only where the function's
+ *   comment says what 0 means there; a handle result that is "none" is 0.
  * - An index of a body's masses, constraints, rigs or images that names nothing (an empty
  *   position, or one outside the set) is refused as KM_ERROR_CHECK, and the function answers as
  *   its comment says; the Exists functions take any index.

@@ -25,7 +25,7 @@ KM_CLASS(Physics, Update, Int, ()) // One step.
 /* --- Zone ------------------------------------------------------------------ */
 KM_CLASS(Zone, Create, Zone, (Floats, xy, Int, style)) // Makes a zone; none for an odd count.
 KM_MEMBER(Zone, GetArea, Floats, (Zone, zone)) // The vertices.
-KM_CLASS_AS(World, Seek, ColEvent, Seek, ColEvent, (Object, a, ObjectOrNone, b)) // Seeks.
+KM_CLASS_AS(World, Seek, ColEvent, Seek, ColEvent, (Object, a, ObjectOrNone, b)) // Seeks the pair (a, b)
 KM_MEMBER_FIXED(Zone, DrawQuadTree, Int, (Zone, zone), (1)) // Draws.
 KM_CONSTRUCT(Body, Create, Body) // Makes a body.
 
@@ -59,7 +59,7 @@ KM_API kmZone kmZoneCreate(const float* xy, int32_t xyCount, int32_t style);
 /* The vertices. */
 KM_API int32_t kmZoneGetArea(kmZone zone, float* out, int32_t capacity);
 
-/* Seeks. */
+/* Seeks the pair (a, b) */
 KM_API kmColEvent kmWorldSeek(kmHandle a, kmHandle b);
 
 /* Draws. */
