@@ -9,13 +9,16 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # Headers keep their paths below include/kinemo, so that "physics/kinemo.h" still finds
-# "physics/core/..." and "platform/...".
+# "physics/core/..." and "platform/...". The C interface's own headers besides kinemo_c.h
+# (kinemo_c_args.h, kinemo_c_handles.h, kinemo_c_macros.h) are the inside of libkinemo_c.so and
+# stay behind; flat_macros.h and flat_table.h go along, since flat.h makes the C++ functions
+# from them.
 set(KINEMO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kinemo)
 set(KINEMO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kinemo)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/physics ${PROJECT_SOURCE_DIR}/platform
         DESTINATION ${KINEMO_INSTALL_INCLUDEDIR} COMPONENT kinemo
-        FILES_MATCHING PATTERN "*.h")
+        FILES_MATCHING PATTERN "*.h" PATTERN "kinemo_c_*.h" EXCLUDE)
 
 target_include_directories(kinemo_platform INTERFACE $<INSTALL_INTERFACE:${KINEMO_INSTALL_INCLUDEDIR}>)
 target_compile_features(kinemo_platform INTERFACE cxx_std_20)

@@ -1,7 +1,7 @@
 #ifndef KINEMO_FLAT_MACROS_H
 #define KINEMO_FLAT_MACROS_H
 /* Preprocessor helpers that turn one line of flat_table.h into a declaration or a definition.
- * Plain C99 so that kinemo_c.h can use them from a C compiler.
+ * Plain C99, needing no C++20 __VA_OPT__, so that any includer can use them.
  *
  * An argument list is a parenthesised list of (type code, name) pairs, "()" for none:
  * (Mass, mass, Float, value). KM_MAP(M, EMPTY, SEP, args) expands to M(code, name) for each pair,

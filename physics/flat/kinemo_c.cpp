@@ -5,6 +5,7 @@
 
 #include "physics/flat/flat.h"
 #include "physics/flat/kinemo_c_args.h"
+#include "physics/flat/kinemo_c_macros.h"
 
 using kinemo::capi::Call;
 using kinemo::capi::Shared;
@@ -65,7 +66,11 @@ using kinemo::capi::Shared;
         KM_MAP(KM_C_GIVE, , KM_NOTHING, Args)                                                   \
         return kinemo::capi::ToC(std::move(result) KM_C_RESULT_ARGS_##Ret(Args));              \
     }
+// extern "C": a definition whose parameters differ from its prototype in kinemo_c.h is then an
+// error, not an overload of its own.
+extern "C" {
 #include "physics/flat/flat_table.h"
+}
 #undef KM_FUNCTION
 
 // --- handles and lists ----------------------------------------------------------------------------

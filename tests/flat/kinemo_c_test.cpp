@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "physics/flat/flat_macros.h"
 #include "physics/flat/flat_types.h"
 #include "physics/flat/kinemo_c.h"
 

@@ -16,6 +16,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 cmake --install "$build" --component kinemo --prefix "$tmp/prefix" >/dev/null
 [ -f "$tmp/prefix/include/kinemo/physics/kinemo.h" ] || { echo "headers not installed"; exit 1; }
+# Of the C interface only its public header is installed, not the library's inside.
+internal=$(find "$tmp/prefix/include" -name 'kinemo_c_*.h')
+[ -z "$internal" ] || { echo "internal headers of libkinemo_c.so installed: $internal"; exit 1; }
 
 # pkg-config sees libpng and zlib and the installed kinemo, nothing of OpenGL.
 mkdir "$tmp/pc-no-gl"
