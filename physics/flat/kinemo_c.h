@@ -1129,9 +1129,9 @@ KM_API int32_t kmListCount(kmList list);
 /* A new handle to entry i (0 .. count - 1) of a list. */
 KM_API kmHandle kmListGet(kmList list, int32_t i);
 
-/* The world's active masses, constraints, zones or bodies, in a new list (empty when there are
- * none), in the order of their slots in the world: the order of activation, with the places of
- * deactivated ones reused. */
+/* The world's active masses, constraints or zones, or its bodies (every body made and not yet
+ * freed), in a new list (empty when there are none), in the order of their slots in the world:
+ * the order of activation (of making, for bodies), with the places of ones let go used again. */
 KM_API kmList kmWorldGetMasses(void);
 KM_API kmList kmWorldGetConstraints(void);
 KM_API kmList kmWorldGetZones(void);

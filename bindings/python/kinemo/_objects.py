@@ -245,6 +245,31 @@ class World(_Object):
         """Removes the hook add_collision_hook returned the key for."""
         _raw.RemoveCollisionHook(key)
 
+    @property
+    def masses(self) -> list[Mass]:
+        """The world's active masses, in the order of their slots (the order they were switched
+        on, with the places of ones switched off used again)."""
+        self._current()
+        return [Mass._made(h) for h in _raw.WorldObjects("Masses")]
+
+    @property
+    def constraints(self) -> list[Constraint]:
+        """The world's active constraints, in the order of their slots."""
+        self._current()
+        return [Constraint._made(h) for h in _raw.WorldObjects("Constraints")]
+
+    @property
+    def zones(self) -> list[Zone]:
+        """The world's active zones, in the order of their slots."""
+        self._current()
+        return [Zone._made(h) for h in _raw.WorldObjects("Zones")]
+
+    @property
+    def bodies(self) -> list[Body]:
+        """The world's bodies, every one made and not yet freed, in the order of their slots."""
+        self._current()
+        return [Body._made(h) for h in _raw.WorldObjects("Bodies")]
+
     def records(self) -> list[EventRecord]:
         """Every record of the last step as plain EventRecord tuples, in one call: kind, x, y,
         force, and the mass and partner as identities (compare with obj.identity)."""

@@ -29,7 +29,7 @@ if TYPE_CHECKING:
     from ._functions import *  # noqa: F401,F403
 
 __all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "Release", "Retain",
-           "Same", "Identity", "HandleCount", "ListItems", "EventRecord", "EventRecords", "BodyPositions",
+           "Same", "Identity", "HandleCount", "ListItems", "WorldObjects", "EventRecord", "EventRecords", "BodyPositions",
            "AddCollisionHook", "RemoveCollisionHook"]
 
 Handle = NewType("Handle", int)
@@ -137,7 +137,6 @@ _next_response_key = 1
 _prune_responses_at = 64
 
 
-@_Response
 def _run_response(zone: Handle, mass: Handle, nx: float, ny: float, depth: float, context: int | None) -> int:
     respond = _responses.get(context or 0)
     if respond is None:
@@ -150,6 +149,7 @@ def _run_response(zone: Handle, mass: Handle, nx: float, ny: float, depth: float
         return 0
 
 
+_run_response_pointer = _Response(_run_response)
 library.kmZoneResponseInUse.argtypes = [_Response, ctypes.c_void_p]
 library.kmZoneResponseInUse.restype = ctypes.c_int32
 
@@ -157,7 +157,7 @@ library.kmZoneResponseInUse.restype = ctypes.c_int32
 def _prune_responses() -> None:
     global _prune_responses_at
     for key, function in list(_responses.items()):
-        if not library.kmZoneResponseInUse(_run_response, key):
+        if not library.kmZoneResponseInUse(_run_response_pointer, key):
             del _responses[key]
             del _response_keys[function]
     _prune_responses_at = max(64, 2 * len(_responses))
@@ -176,7 +176,7 @@ def _response(function: ResponseFunction | None) -> tuple[ctypes._FuncPointer, i
         _next_response_key += 1
         _responses[key] = function
         _response_keys[function] = key
-    return _run_response, key
+    return _run_response_pointer, key
 
 
 def _make(signature: str) -> Callable[..., Any]:
@@ -313,6 +313,20 @@ def ListItems(handle: Handle | None) -> list[Handle]:
     """The handles of a list's entries (each to be released); [] for the None of an empty query."""
     count: int = _check(_list_count(handle))
     return [_check(_list_get(handle, i)) for i in range(count)]
+
+
+_world_lists = {kind: _declare("kmWorldGet" + kind, ctypes.c_void_p, [])
+                for kind in ("Masses", "Constraints", "Zones", "Bodies")}
+
+
+def WorldObjects(kind: str) -> list[Handle]:
+    """The handles of the world's active "Masses", "Constraints", "Zones" or "Bodies", in the
+    order of their slots (each to be released)."""
+    handle: Handle = _check(_world_lists[kind]())
+    try:
+        return ListItems(handle)
+    finally:
+        Release(handle)
 
 
 class _EventRecord(ctypes.Structure):

@@ -99,17 +99,18 @@ class CallbackAndWorldTest(unittest.TestCase):
         line.deactivate()
         calls = [0] * 1500
         for n in range(len(calls)):
-            zone = kinemo.Zone([(50, 300), (400, 350)], kinemo.LINE, friction=0.25, group=2)
+            zone = kinemo.Zone([(0, 330), (800, 330), (800, 400), (0, 400)], kinemo.FILL, friction=0.25, group=2)
 
             def response(zone, mass, nx, ny, depth, n=n):
                 calls[n] += 1
-                mass.translate(nx * depth, ny * depth)
+                mass.move(nx * depth, ny * depth)
 
             zone.override_collision(response)
             world.step(3)
-            zone.free()
+            zone.deactivate()
             zone.release()
-        self.assertTrue(calls[-1], "the last zone called its own closure")
+        # The chain rests on the ground after some steps, and from then on each zone calls its own.
+        self.assertGreater(sum(1 for c in calls if c), len(calls) - 100)
         # Only the callables of zones that can still call them are kept.
         self.assertLess(len(kinemo._raw._responses), 200)
         world.free()
@@ -140,6 +141,20 @@ class CallbackAndWorldTest(unittest.TestCase):
             world.step(50)
         world.remove_collision_hook(failing_key)
         world.remove_collision_hook(key)
+        world.free()
+
+    def test_the_world_lists_its_active_objects(self):
+        world, body, line = chain_scene()
+        self.assertEqual(world.masses, body.masses)
+        self.assertEqual(len(world.constraints), 7)
+        self.assertEqual(world.zones, [line])
+        self.assertEqual(world.bodies, [body])
+        body.deactivate()
+        line.deactivate()
+        self.assertEqual((world.masses, world.zones), ([], []))
+        self.assertEqual(world.bodies, [body], "a body is the world's until it is freed")
+        body.free()
+        self.assertEqual(world.bodies, [])
         world.free()
 
     def test_a_freed_or_replaced_world_raises(self):
