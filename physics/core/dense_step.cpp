@@ -142,7 +142,7 @@ public:
         logContacts = logging.on;
 
         if (hasZones) b.zoneCells.Begin(w, largestRadius, zoneRegistry.Limit());
-        const int32_t iterations = w.i;
+        const int32_t iterations = w.StepIterations();
         for (int32_t it = 0; it < iterations; ++it) {
             for (const DenseConstraint& c : b.constraints)
                 RelaxPair(b.masses[static_cast<size_t>(c.first)], b.masses[static_cast<size_t>(c.second)],

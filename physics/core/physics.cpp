@@ -56,7 +56,7 @@ std::shared_ptr<TPhysics> TPhysics::Create(float width, float height, float grav
     world->boundsMaxY = height;
     world->gravityX = gravityX;
     world->gravityY = gravityY;
-    world->i = iterations;
+    world->i = std::min(iterations, MAX_ITERATIONS);
     world->friction = 1;
     world->gridsize = 8;
     world->ratiox = 8 / width;
@@ -88,7 +88,7 @@ int TPhysics::SetGravity(float x, float y) {
 }
 
 int TPhysics::SetIterations(int32_t n) {
-    if (TPhysics* w = currentWorld.get()) w->i = n;
+    if (TPhysics* w = currentWorld.get()) w->i = std::min(n, MAX_ITERATIONS);
     return 0;
 }
 

@@ -27,6 +27,9 @@ class TPhysics : public TObject {
 public:
     /// Cells per axis of the grid's table; gridsize of them are in use.
     static constexpr int32_t MAX_GRID = 128;
+    /// Most relaxation iterations one step runs, whatever count it is given: far beyond what a
+    /// simulation needs, and low enough that no count makes a single step run for hours.
+    static constexpr int32_t MAX_ITERATIONS = 1000;
 
     /// A world with zero bounds and gravity, friction 1, no iterations, grid off and size 0,
     /// the view at its defaults; it empties the four registries and becomes current.
@@ -38,7 +41,7 @@ public:
     float boundsMinX = 0, boundsMinY = 0;  ///< upper-left corner of the world bounds, world units
     float friction = 1;                    ///< world friction used at the bounds, unchecked (1 after Create)
     float gravityX = 0, gravityY = 0;      ///< added to every free mass each step, units per step²
-    int32_t i = 0;                         ///< relaxation iterations per step; 0 or less: integration only
+    int32_t i = 0;                         ///< relaxation iterations per step, at most MAX_ITERATIONS; 0 or less: integration only
     int32_t gridon = 0;                    ///< non-zero: masses find partners through the grid; 0: all later masses
     std::vector<GridCell> shiftgrid;       ///< MAX_GRID x MAX_GRID cells, column-major (x outer)
     int32_t gridsize = 0;                  ///< cells in use per axis, 8..MAX_GRID (0 before Create)
@@ -52,12 +55,16 @@ public:
     float drawIX = 1, drawIY = 0;            ///< screen x per world x, per world y
     float drawJX = 0, drawJY = 1;            ///< screen y per world x, per world y
 
+    /// The iterations a step runs: i, never more than MAX_ITERATIONS.
+    int32_t StepIterations() const { return i < MAX_ITERATIONS ? i : MAX_ITERATIONS; }
+
     /// The grid cell (x, y); both must lie in 0..MAX_GRID-1.
     GridCell& Cell(int32_t x, int32_t y) { return shiftgrid[static_cast<size_t>(x) * MAX_GRID + y]; }
 
     // --- world -------------------------------------------------------------------------------
     /// New current world with bounds (0, 0)-(width, height) world units, gravity per step²
-    /// (vertical first), iterations, friction 1 and 8 grid cells per axis; the grid stays off.
+    /// (vertical first), iterations (at most MAX_ITERATIONS), friction 1 and 8 grid cells per
+    /// axis; the grid stays off.
     static std::shared_ptr<TPhysics> Create(float width, float height, float gravityY, float gravityX,
                                             int32_t iterations);
     /// Retires the current world: zeroes its bounds, gravity, iterations and friction, empties
@@ -66,7 +73,8 @@ public:
     static int Free();
     /// Gravity in world units per step², x then y. Returns 0.
     static int SetGravity(float x, float y);
-    /// Relaxation iterations per step, unchecked. Returns 0.
+    /// Relaxation iterations per step, at most MAX_ITERATIONS (a larger count gives that many);
+    /// 0 or less integrates only. Returns 0.
     static int SetIterations(int32_t n);
     /// Two opposite corners in any order, world units; the grid ratios are not recomputed.
     /// Returns 0.

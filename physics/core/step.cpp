@@ -115,7 +115,7 @@ int TPhysics::Update() {
 
     TColEvent::Flush();
 
-    const int32_t iterations = w.i;
+    const int32_t iterations = w.StepIterations();
     for (int32_t it = 0; it < iterations; ++it) {
         SatisfyConstraints();
         limit = massRegistry.Limit();

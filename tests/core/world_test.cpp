@@ -45,6 +45,34 @@ TEST(WorldTest, GridSizeIsClampedAndRecomputesRatios) {
     }
 }
 
+ObjectPtr PassEventOn(int, const ObjectPtr& data, const ObjectPtr&) { return data; }
+
+TEST(WorldTest, IterationsAreBoundedSoThatNoCountHangsAStep) {
+    auto w = TPhysics::Create(800, 600, 0.1f, 0, INT32_MAX);
+    EXPECT_EQ(w->i, TPhysics::MAX_ITERATIONS);
+    const struct {
+        int32_t asked, kept;
+    } cases[] = {{5, 5}, {TPhysics::MAX_ITERATIONS, TPhysics::MAX_ITERATIONS},
+                 {INT32_MAX, TPhysics::MAX_ITERATIONS}, {0, 0}, {-3, -3}};
+    for (auto c : cases) {
+        TPhysics::SetIterations(c.asked);
+        EXPECT_EQ(w->i, c.kept) << c.asked;
+    }
+    // A count set on the field itself is bounded where the step reads it: both ways of stepping
+    // (the working copy without hooks, the general one with a hook registered) end at once.
+    auto body = TAdvBody::New();
+    body->MassAdd(100, 100, 1, 5, 0, 1);
+    body->MassAdd(110, 100, 1, 5, 0, 1);
+    body->ConAdd(0, 1, 10, 1);
+    body->Activate();
+    w->i = INT32_MAX;
+    TPhysics::Update();
+    AddHook(colHookId, &PassEventOn);
+    TPhysics::Update();
+    RemoveHookIf(colHookId, &PassEventOn, [](const ObjectPtr&) { return true; });
+    EXPECT_GT(body->MassGetY(0), 100.0f);
+}
+
 TEST(WorldTest, FreeClearsTheWorldAndItsRegistries) {
     auto w = TPhysics::Create(800, 600, 0.1f, 0, 2);
     auto body = std::make_shared<TBody>();

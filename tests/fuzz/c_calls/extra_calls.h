@@ -1,0 +1,152 @@
+#pragma once
+// Runners for the hand-written functions of kinemo_c.h, the ones outside the table: handles and
+// lists, collision hooks, bulk reads, the error handler and the function table.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "arguments.h"
+#include "table_calls.h"
+
+namespace cfuzz {
+
+using AnyHandle = HandleArg<Cls::Count, true, true>;
+
+inline const HandlePool::Entry* Held(const Session& s, kmHandle h) {
+    for (const auto& e : s.pool.Live())
+        if (e.handle == h) return &e;
+    return nullptr;
+}
+inline Cls ClassOf(const Session& s, kmHandle h) {
+    const HandlePool::Entry* e = Held(s, h);
+    return e ? e->cls : Cls::Count;
+}
+
+inline void RunRelease(Session& s) {
+    const auto& live = s.pool.Live();
+    if (!live.empty() && s.in.Byte() % 4 != 0) {
+        s.pool.ReleaseAt(s.in.Byte() % live.size());
+        return;
+    }
+    const AnyHandle h(s, {false});
+    if (Held(s, h.value)) return;  // a live one: released above, not here
+    const int32_t result = kmRelease(h.value);
+    Outcome outcome("kmRelease", h.knownBad && h.value, true);
+    outcome.Check(result);
+}
+
+inline void RunRetain(Session& s) {
+    const AnyHandle h(s, {false});
+    const kmHandle copy = kmRetain(h.value);
+    Outcome outcome("kmRetain", h.knownBad, true);
+    if (copy && kmSame(copy, h.value) != 1) Fail("kmRetain gave a handle of another object");
+    outcome.Keep(s, copy, ClassOf(s, h.value));
+}
+
+inline void RunSameAndIdentity(Session& s) {
+    const AnyHandle a(s, {false}), b(s, {false});
+    const int32_t same = kmSame(a.value, b.value);
+    Outcome("kmSame", a.knownBad || b.knownBad, true).Check(same);
+    const uint64_t ia = kmIdentity(a.value);
+    Outcome("kmIdentity", a.knownBad, true).Check(static_cast<int32_t>(ia != 0));
+    const uint64_t ib = kmIdentity(b.value);
+    if (same && (ia != ib || ia == 0)) Fail("kmSame and kmIdentity disagree");
+}
+
+inline void RunList(Session& s) {
+    const HandleArg<Cls::List, false> list(s, {false});
+    const int32_t count = kmListCount(list.value);
+    Outcome("kmListCount", list.knownBad, true).Check(count);
+    if (count < 0) Fail("a negative list count");
+    const int32_t i = s.in.Byte() % 2 ? DrawInt(s.in) : (count > 0 ? s.in.Byte() % count : 0);
+    const kmHandle entry = kmListGet(list.value, i);
+    Outcome outcome("kmListGet", list.knownBad, true);
+    if (!outcome.Refused() && kmLastErrorCode() == KM_OK && !entry) Fail("kmListGet gave no entry");
+    outcome.Keep(s, entry, kmColEventGetID(entry) != 0 ? Cls::ColEvent : Cls::Constraint);
+}
+
+inline void RunAddHook(Session& s) {
+    const kmCollisionHook hook = s.in.Byte() % 8 == 0 ? nullptr : kHooks[s.in.Byte() % std::size(kHooks)];
+    void* context = HookContext(s.in.Byte());
+    const int32_t result = kmAddCollisionHook(hook, context, DrawInt(s.in));
+    Outcome("kmAddCollisionHook", hook == nullptr, true).Check(result);
+}
+
+inline void RunRemoveHook(Session& s) {
+    const kmCollisionHook hook = kHooks[s.in.Byte() % std::size(kHooks)];
+    const int32_t removed = kmRemoveCollisionHook(hook, HookContext(s.in.Byte()));
+    if (removed < 0 || kmLastErrorCode() != KM_OK) Fail("kmRemoveCollisionHook answered an error");
+}
+
+inline void RunGetEvents(Session& s) {
+    std::vector<kmEventRecord> records;
+    kmEventRecord* out = nullptr;
+    int32_t capacity = 0;
+    bool bad = false;
+    switch (s.in.Byte() % 4) {
+        case 0: break;  // the count only
+        case 1: capacity = 1 + s.in.Byte(); bad = true; break;
+        case 2: records.resize(1); out = records.data(); capacity = -1 - s.in.Byte(); bad = true; break;
+        default:
+            capacity = s.in.Byte() % 32;
+            records.resize(static_cast<size_t>(capacity) + 1);
+            records.resize(static_cast<size_t>(capacity));  // ASan poisons what lies past the size
+            out = capacity ? records.data() : nullptr;
+            break;
+    }
+    const int32_t count = kmWorldGetEvents(out, capacity);
+    Outcome("kmWorldGetEvents", bad, true).Check(count);
+    if (count < 0) Fail("a negative event count");
+    for (int32_t k = 0; k < std::min(count, capacity) && out; ++k)
+        if (out[k].kind < KM_MASS_CUSTOM || out[k].kind > KM_MASS_BOUNDS || !out[k].mass)
+            Fail("an event record without a kind or a mass");
+}
+
+inline void RunGetPositions(Session& s) {
+    const HandleArg<Cls::AdvBody, true> body(s, {false});
+    const uint8_t kind = s.in.Byte();
+    int32_t capacity = kind % 4 == 0 ? -1 - s.in.Byte() : s.in.Byte() % 48;
+    std::vector<float> xy(capacity > 0 ? static_cast<size_t>(capacity) * 2 : 0, -12345.0f);
+    std::vector<float> old(xy.size(), -12345.0f);
+    float* xyOut = kind & 4 ? nullptr : xy.data();
+    float* oldOut = kind & 8 ? nullptr : old.data();
+    if (capacity > 0 && kind % 4 == 1) xyOut = oldOut = nullptr;  // no arrays with a capacity
+    const bool bad = body.knownBad || capacity < 0 || (capacity > 0 && !xyOut && !oldOut);
+    const int32_t count = kmAdvBodyGetPositions(body.value, xyOut, oldOut, capacity);
+    Outcome("kmAdvBodyGetPositions", bad, true).Check(count);
+    if (count < 0) Fail("a negative mass count");
+}
+
+/// Whether HandlerCount is the handler now, so that every reported call must have reached it.
+inline bool& Counting() {
+    static bool counting = false;
+    return counting;
+}
+
+inline void RunErrorHandler(Session& s) {
+    const uint8_t kind = s.in.Byte() % 3;
+    Counting() = kind == 1;
+    switch (kind) {
+        case 0: kmSetErrorHandler(nullptr, nullptr); break;
+        case 1: kmSetErrorHandler(HandlerCount, HandlerContext()); break;
+        default: kmSetErrorHandler(HandlerIgnore, nullptr); break;
+    }
+}
+
+inline void RunFunctionTable(Session& s) {
+    const int32_t count = kmFunctionCount();
+    if (count != static_cast<int32_t>(std::size(kTableRunners))) Fail("kmFunctionCount is not the table's size");
+    const int32_t i = s.in.Byte() % 2 ? DrawInt(s.in) : s.in.U16() % (count + 1);
+    const char* line = kmFunctionSignature(i);
+    if ((line != nullptr) != (i >= 0 && i < count)) Fail("kmFunctionSignature answered outside the table");
+    if (line && std::strncmp(line, "km", 2) != 0) Fail("a function line without its name");
+    if (kmGetVersion() != KINEMO_C_VERSION) Fail("kmGetVersion is not the header's");
+    (void)kmHandleCount();
+}
+
+inline constexpr Runner kExtraRunners[] = {RunRelease,   RunRelease,    RunRetain,    RunSameAndIdentity,
+                                           RunList,      RunAddHook,    RunRemoveHook, RunGetEvents,
+                                           RunGetPositions, RunErrorHandler, RunFunctionTable};
+
+}  // namespace cfuzz
