@@ -188,8 +188,10 @@ struct ResponseArg {
     ResponseArg(Session& s, const ArgInfo&) {
         const uint8_t k = s.in.Byte() % (std::size(kResponses) + 1);
         value = k == 0 ? nullptr : kResponses[k - 1];
+        context = ResponseContext(s.in.U16());
     }
     kmZoneResponse value;
+    void* context;
     static constexpr bool knownBad = false;
     bool Untouched() const { return true; }
 };

@@ -31,9 +31,9 @@ inline void StepAgain(Session& s) {
 
 // --- zone responses ---------------------------------------------------------------------------------
 
-inline int32_t RespondPlain(kmZone, kmMass, float, float, float) { return 0; }
-inline int32_t RespondPush(kmZone, kmMass, float, float, float depth) { return depth > 1 ? 1 : 0; }
-inline int32_t RespondQuery(kmZone zone, kmMass mass, float, float, float) {
+inline int32_t RespondPlain(kmZone, kmMass, float, float, float, void*) { return 0; }
+inline int32_t RespondPush(kmZone, kmMass, float, float, float depth, void*) { return depth > 1 ? 1 : 0; }
+inline int32_t RespondQuery(kmZone zone, kmMass mass, float, float, float, void*) {
     Nested([&](Session& s) {
         s.calls += 3;
         if (kmMassGetMass(mass) != kmMassGetMass(mass)) { /* NaN mass: fine */ }
@@ -42,7 +42,7 @@ inline int32_t RespondQuery(kmZone zone, kmMass mass, float, float, float) {
     });
     return 1;
 }
-inline int32_t RespondKeep(kmZone zone, kmMass mass, float, float, float) {
+inline int32_t RespondKeep(kmZone zone, kmMass mass, float, float, float, void*) {
     Nested([&](Session& s) {
         s.calls += 2;
         s.pool.Keep(kmRetain(mass), Cls::Mass);
@@ -50,7 +50,7 @@ inline int32_t RespondKeep(kmZone zone, kmMass mass, float, float, float) {
     });
     return 0;
 }
-inline int32_t RespondRelease(kmZone zone, kmMass mass, float, float, float) {
+inline int32_t RespondRelease(kmZone zone, kmMass mass, float, float, float, void*) {
     Nested([&](Session& s) {
         s.calls += 2;
         kmRelease(mass);
@@ -59,7 +59,7 @@ inline int32_t RespondRelease(kmZone zone, kmMass mass, float, float, float) {
     });
     return 1;
 }
-inline int32_t RespondMisuse(kmZone zone, kmMass, float, float, float) {
+inline int32_t RespondMisuse(kmZone zone, kmMass, float, float, float, void*) {
     Nested([&](Session& s) {
         s.calls += 2;
         (void)kmMassGetMass(zone);  // the wrong class
@@ -67,11 +67,11 @@ inline int32_t RespondMisuse(kmZone zone, kmMass, float, float, float) {
     });
     return 0;
 }
-inline int32_t RespondStep(kmZone, kmMass, float, float, float) {
+inline int32_t RespondStep(kmZone, kmMass, float, float, float, void*) {
     Nested([](Session& s) { StepAgain(s); });
     return 0;
 }
-inline int32_t RespondEdit(kmZone zone, kmMass mass, float, float, float) {
+inline int32_t RespondEdit(kmZone zone, kmMass mass, float, float, float, void*) {
     Nested([&](Session& s) {
         s.calls += 3;
         kmMassFreeze(mass);
@@ -80,12 +80,19 @@ inline int32_t RespondEdit(kmZone zone, kmMass mass, float, float, float) {
     });
     return 1;
 }
-inline int32_t RespondFreeWorld(kmZone, kmMass, float, float, float) {
+inline int32_t RespondFreeWorld(kmZone, kmMass, float, float, float, void*) {
     Nested([](Session& s) {
         ++s.calls;
         kmPhysicsFree();
     });
     return 0;
+}
+
+/// The contexts responses are given: none and a spread of addresses, more than fit the library's
+/// places for (function, context) pairs, so that pairs are given back and taken again.
+inline void* ResponseContext(uint16_t k) {
+    static char contexts[2048];
+    return k % 64 == 0 ? nullptr : &contexts[k % std::size(contexts)];
 }
 
 inline constexpr kmZoneResponse kResponses[] = {RespondPlain,   RespondPush,   RespondQuery, RespondKeep,

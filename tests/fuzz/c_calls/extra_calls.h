@@ -54,6 +54,18 @@ inline void RunSameAndIdentity(Session& s) {
     if (same && (ia != ib || ia == 0)) Fail("kmSame and kmIdentity disagree");
 }
 
+/// The class of a live handle a list gave, asked of the library: the entries of a world's lists
+/// and of queries are of several classes.
+inline Cls ClassByProbing(kmHandle h) {
+    if (!h) return Cls::Count;
+    if (kmColEventGetID(h), kmLastErrorCode() == KM_OK) return Cls::ColEvent;
+    if (kmMassGetX(h), kmLastErrorCode() == KM_OK) return Cls::Mass;
+    if (kmConstraintGetLength(h), kmLastErrorCode() == KM_OK) return Cls::Constraint;
+    if (kmZoneVertCount(h), kmLastErrorCode() == KM_OK) return Cls::Zone;
+    if (kmAdvBodyMassMaxIndex(h), kmLastErrorCode() == KM_OK) return Cls::AdvBody;
+    return Cls::Count;
+}
+
 inline void RunList(Session& s) {
     const HandleArg<Cls::List, false> list(s, {false});
     const int32_t count = kmListCount(list.value);
@@ -63,7 +75,34 @@ inline void RunList(Session& s) {
     const kmHandle entry = kmListGet(list.value, i);
     Outcome outcome("kmListGet", list.knownBad, true);
     if (!outcome.Refused() && kmLastErrorCode() == KM_OK && !entry) Fail("kmListGet gave no entry");
-    outcome.Keep(s, entry, kmColEventGetID(entry) != 0 ? Cls::ColEvent : Cls::Constraint);
+    outcome.Keep(s, entry, ClassByProbing(entry));
+}
+
+inline void RunWorldList(Session& s) {
+    static constexpr kmList (*kLists[])() = {kmWorldGetMasses, kmWorldGetConstraints, kmWorldGetZones,
+                                             kmWorldGetBodies};
+    const kmList list = kLists[s.in.Byte() % std::size(kLists)]();
+    Outcome outcome("kmWorldGet...", false, true);
+    if (!list) Fail("a world list was none");
+    outcome.Keep(s, list, Cls::List);
+}
+
+inline void RunUserData(Session& s) {
+    static char data[16];
+    const AnyHandle h(s, {false});
+    void* given = s.in.Byte() % 4 == 0 ? nullptr : &data[s.in.Byte() % std::size(data)];
+    Outcome("kmSetUserData", h.knownBad, true).Check(kmSetUserData(h.value, given));
+    void* kept = kmGetUserData(h.value);
+    const Outcome outcome("kmGetUserData", h.knownBad, true);
+    if (outcome.Refused() ? kept != nullptr : kept != given) Fail("kmGetUserData is not what was set");
+}
+
+inline void RunResponseInUse(Session& s) {
+    const uint8_t k = s.in.Byte() % (std::size(kResponses) + 1);
+    const kmZoneResponse response = k == 0 ? nullptr : kResponses[k - 1];
+    const int32_t inUse = kmZoneResponseInUse(response, ResponseContext(s.in.U16()));
+    Outcome("kmZoneResponseInUse", false, true).Check(inUse);
+    if (inUse != 0 && inUse != 1) Fail("kmZoneResponseInUse answered neither 0 nor 1");
 }
 
 inline void RunAddHook(Session& s) {
@@ -147,6 +186,7 @@ inline void RunFunctionTable(Session& s) {
 
 inline constexpr Runner kExtraRunners[] = {RunRelease,   RunRelease,    RunRetain,    RunSameAndIdentity,
                                            RunList,      RunAddHook,    RunRemoveHook, RunGetEvents,
-                                           RunGetPositions, RunErrorHandler, RunFunctionTable};
+                                           RunGetPositions, RunErrorHandler, RunFunctionTable,
+                                           RunWorldList,    RunUserData,     RunResponseInUse};
 
 }  // namespace cfuzz

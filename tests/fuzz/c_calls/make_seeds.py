@@ -26,7 +26,7 @@ def table_names():
 
 NAMES = table_names()
 EXTRAS = ["Release", "Release2", "Retain", "SameAndIdentity", "List", "AddHook", "RemoveHook", "GetEvents",
-          "GetPositions", "ErrorHandler", "FunctionTable"]
+          "GetPositions", "ErrorHandler", "FunctionTable", "WorldList", "UserData", "ResponseInUse"]
 EMBEDDED = ["media/canvas.png", "media/canvassmall.png", "media/kinemologo.png", "media/sled.kmb", "media/toolbar.png"]
 
 
@@ -74,8 +74,8 @@ def floats(*xs):
     return bytes([3, len(xs)]) + b"".join(f(x) for x in xs)
 
 
-def response(k):  # 1 + the index in kResponses
-    return bytes([k])
+def response(k, context=1):  # 1 + the index in kResponses, and the number of its context
+    return bytes([k]) + struct.pack("<H", context)
 
 
 KMB, KZN = 0, 3  # extensions of shared(): s0.kmb, s0.kzn
@@ -130,6 +130,7 @@ def seeds():
         s.call("WorldUpdate")
     s.call("AdvBodyCollideZone", h(0), h(0)).call("List", h(0), bytes([0, 0])).call("AdvBodyCopy", h(0))
     s.call("AdvBodyActivate", h(1)).call("WorldUpdate").call("AdvBodyCollideBounds", h(1))
+    s.call("WorldList", bytes([0])).call("UserData", h(1), bytes([1, 3])).call("ResponseInUse", bytes([4, 1, 0]))
     yield "sled", s
 
     s = Seed().call("ErrorHandler", bytes([1]))

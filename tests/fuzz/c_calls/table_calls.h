@@ -91,7 +91,7 @@ class Outcome {
 #define CF_PASS_ImageSource CF_PASS_ONE
 #define CF_PASS_FloatOut CF_PASS_ONE
 #define CF_PASS_IntOut CF_PASS_ONE
-#define CF_PASS_Response CF_PASS_ONE
+#define CF_PASS_Response(n) n.value, n.context
 #define CF_PASS_World CF_PASS_ONE
 #define CF_PASS_Mass CF_PASS_ONE
 #define CF_PASS_MassOrNone CF_PASS_ONE
