@@ -115,8 +115,10 @@ int32_t TRig::GetIndex() {
 }
 
 std::shared_ptr<TAdvBody> TRig::GetAdvBody() {
-    if (abID < 0 || abID >= bodyRegistry.Limit()) return nullptr;
-    return bodyRegistry.slots[static_cast<size_t>(abID)];
+    if (abID < 0 || abID >= bodyRegistry.Limit() || !bodyRegistry.At(abID)) return nullptr;
+    std::shared_ptr<TAdvBody> body = bodyRegistry.slots[static_cast<size_t>(abID)];
+    // As for a mass: after a new world the number may name another body.
+    return body->RigExists(index) && body->RigGet(index).get() == this ? body : nullptr;
 }
 
 int TRig::Draw() {

@@ -81,9 +81,10 @@ int TConstraint::IsActive() { return refCounter > 0 ? 1 : 0; }
 int32_t TConstraint::GetIndex() { return index; }
 
 std::shared_ptr<TAdvBody> TConstraint::GetAdvBody() {
-    return abID >= 0 && abID < bodyRegistry.highWater && bodyRegistry.At(abID)
-               ? bodyRegistry.slots[static_cast<size_t>(abID)]
-               : nullptr;
+    if (abID >= bodyRegistry.highWater || !bodyRegistry.At(abID)) return nullptr;
+    std::shared_ptr<TAdvBody> body = bodyRegistry.slots[static_cast<size_t>(abID)];
+    // As for a mass: after a new world the number may name another body.
+    return body->ConExists(index) && body->ConGet(index).get() == this ? body : nullptr;
 }
 
 int TConstraint::Draw() {

@@ -152,9 +152,11 @@ int TMass::IsActive() { return refCounter > 0 ? 1 : 0; }
 int32_t TMass::GetIndex() { return index; }
 
 std::shared_ptr<TAdvBody> TMass::GetAdvBody() {
-    return abID >= 0 && abID < bodyRegistry.highWater && bodyRegistry.At(abID)
-               ? bodyRegistry.slots[static_cast<size_t>(abID)]
-               : nullptr;
+    if (abID >= bodyRegistry.highWater || !bodyRegistry.At(abID)) return nullptr;
+    std::shared_ptr<TAdvBody> body = bodyRegistry.slots[static_cast<size_t>(abID)];
+    // A body number outlives its world: a new world may have given it to another body, which
+    // does not hold this mass at its index.
+    return body->MassExists(index) && body->MassGet(index).get() == this ? body : nullptr;
 }
 
 int TMass::Draw() {

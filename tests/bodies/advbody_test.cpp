@@ -202,6 +202,28 @@ TEST_F(AdvBodyTest, ActivateSwitchesConstraintsOnOnceAndDeActivateOff) {
     EXPECT_EQ(constraintRegistry.highWater, 0);
 }
 
+TEST_F(AdvBodyTest, ABodyNumberOfAnOldWorldNamesNoNewBody) {
+    // Not freed by the fixture: freeing a body of an earlier world is itself reported misuse.
+    auto old = TAdvBody::New();
+    for (int k = 0; k < 3; ++k) old->MassAdd(10.0f * k, 0, 1, 2, 0, 1);
+    const int32_t image = old->ImageAdd(SolidImage(2, 2, 50, 50, 50));
+    old->ConAdd(0, 1, -1, 1);
+    old->RigAdd(image, 0, 0, 0);
+    MassPtr mass = old->MassGet(0);
+    ConstraintPtr con = old->ConGet(0);
+    RigPtr rig = old->RigGet(0);
+    ASSERT_EQ(mass->GetAdvBody(), old);
+
+    // A new world numbers bodies afresh: the next body takes the old one's number.
+    TPhysics::Create(800, 600, 0.1f, 0, 2);
+    auto fresh = Square(3);
+    ASSERT_EQ(fresh->aIndex, old->aIndex);
+    EXPECT_EQ(mass->GetAdvBody(), nullptr);
+    EXPECT_EQ(con->GetAdvBody(), nullptr);
+    EXPECT_EQ(rig->GetAdvBody(), nullptr);
+    EXPECT_EQ(fresh->MassGet(0)->GetAdvBody(), fresh);
+}
+
 TEST_F(AdvBodyTest, FreeEmptiesEveryPositionKeepsCountsAndGivesTheNumberBack) {
     auto body = Square(3);
     const int32_t image = body->ImageAdd(SolidImage(2, 2, 50, 50, 50));
