@@ -91,7 +91,8 @@ inline void RunUserData(Session& s) {
     static char data[16];
     const AnyHandle h(s, {false});
     void* given = s.in.Byte() % 4 == 0 ? nullptr : &data[s.in.Byte() % std::size(data)];
-    Outcome("kmSetUserData", h.knownBad, true).Check(kmSetUserData(h.value, given));
+    const int32_t set = kmSetUserData(h.value, given);
+    Outcome("kmSetUserData", h.knownBad, true).Check(set);
     void* kept = kmGetUserData(h.value);
     const Outcome outcome("kmGetUserData", h.knownBad, true);
     if (outcome.Refused() ? kept != nullptr : kept != given) Fail("kmGetUserData is not what was set");
