@@ -60,12 +60,14 @@ class DenseRun {
 public:
     DenseRun(TPhysics& w, DenseStepBuffers& b, int32_t size) : w(w), b(b), size(size) {}
 
-    // Copies the step's elements; false (with the world untouched) when the step must run on
+    // Copies the step's elements; a reason (with the world untouched) when the step must run on
     // the masses themselves.
-    bool Gather() {
+    CopyRefusal Gather() {
         for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit; ++k) {
             const TZone* zone = zoneRegistry.At(k);
-            if (zone && (typeid(*zone) != typeid(TZone) || zone->ColResponse != &TZone::ColDefault)) return false;
+            if (!zone) continue;
+            if (typeid(*zone) != typeid(TZone)) return CopyRefusal::ZoneOfItsOwnClass;
+            if (zone->ColResponse != &TZone::ColDefault) return CopyRefusal::ZoneResponseOfItsOwn;
         }
         hasZones = zoneRegistry.Limit() > 0;
 
@@ -82,7 +84,7 @@ public:
         for (int32_t k = 0; k < limit; ++k) {
             TMass* m = massRegistry.At(k);
             if (!m) continue;
-            if (typeid(*m) != typeid(TMass)) return false;
+            if (typeid(*m) != typeid(TMass)) return CopyRefusal::MassOfItsOwnClass;
             if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
             // (A group that is NaN equals none, not even its own.)
             if (m->colGroup != 0 && !massesMeet) {
@@ -106,21 +108,23 @@ public:
         }
         // Every mass filed in this world's cells must be one of the step's: the walk meets them
         // all, and the copy knows only these.
-        if (static_cast<int64_t>(b.filedCells.size()) != w.internal.filedMasses) return false;
+        if (static_cast<int64_t>(b.filedCells.size()) != w.internal.filedMasses) return CopyRefusal::MassBinnedByHand;
         active = b.masses.size();
         // Masses of one body or chain share a group and sit next to each other in the slots.
         // Where that is common, the walk passes over cells of the walking mass's group; where
         // groups are mostly single (loose discs), the check would cost more than it saves.
         passSameGroupCells = sameAsPrevious * 4 >= active;
 
-        if (!ReuseConstraintLayout() && !GatherConstraints()) return false;
+        if (!ReuseConstraintLayout()) {
+            if (const CopyRefusal refusal = GatherConstraints(); refusal != CopyRefusal::None) return refusal;
+        }
         constexpr size_t kCells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
         if (b.cells.empty()) b.cells.assign(kCells, DenseCell{});
         if (passSameGroupCells && (b.oneGroupAround.empty() || ++b.step == 0)) {
             b.oneGroupAround.assign(kCells, 0);
             b.step = 1;
         }
-        return true;
+        return CopyRefusal::None;
     }
 
     void Run() {
@@ -193,8 +197,9 @@ private:
     }
 
     // The constraints copied in slot order, then put in order of relaxation; the layout kept for
-    // the next step. False when one is of a class of its own or holds a mass the copy cannot take.
-    bool GatherConstraints() {
+    // the next step. A reason when one is of a class of its own or holds a mass the copy cannot
+    // take.
+    CopyRefusal GatherConstraints() {
         ConstraintLayout& layout = b.layout;
         layout.valid = false;
         layout.constraints.clear();
@@ -204,10 +209,12 @@ private:
         for (int32_t k = 0, limit = constraintRegistry.Limit(); k < limit; ++k) {
             const TConstraint* c = constraintRegistry.At(k);
             if (!c) continue;
-            if (typeid(*c) != typeid(TConstraint)) return false;
+            if (typeid(*c) != typeid(TConstraint)) return CopyRefusal::ConstraintOfItsOwnClass;
             if (!c->m[0] || !c->m[1]) continue;  // relaxes nothing
-            const int32_t first = PlaceOf(*c->m[0]), second = PlaceOf(*c->m[1]);
-            if (first == kNone || second == kNone) return false;
+            CopyRefusal refusal = CopyRefusal::None;
+            const int32_t first = PlaceOf(*c->m[0], refusal);
+            const int32_t second = first == kNone ? kNone : PlaceOf(*c->m[1], refusal);
+            if (second == kNone) return refusal;
             Copy(*c, first, second, b.constraints.emplace_back());
             layout.constraints.push_back(c);
             layout.ends.insert(layout.ends.end(), {c->m[0].get(), c->m[1].get()});
@@ -221,7 +228,7 @@ private:
             layout.frozen = b.frozen;
             layout.valid = true;
         }
-        return true;
+        return CopyRefusal::None;
     }
 
     void Copy(const TConstraint& c, int32_t first, int32_t second, DenseConstraint& to) const {
@@ -231,15 +238,23 @@ private:
 
     // A constraint's mass in the copy. One that is not active (a constraint may hold such a
     // mass, and relaxing it moves it all the same) joins the copy after the active ones; it is
-    // neither integrated, filed nor collided. kNone for a mass of a class of its own.
-    int32_t PlaceOf(TMass& m) {
+    // neither integrated, filed nor collided. kNone, with the reason, for a mass the copy cannot
+    // take.
+    int32_t PlaceOf(TMass& m, CopyRefusal& refusal) {
         const int32_t slot = m.aIndex;
         if (slot >= 0 && static_cast<size_t>(slot) < b.placeOfSlot.size() && massRegistry.At(slot) == &m)
             return b.placeOfSlot[static_cast<size_t>(slot)];
         for (size_t i = active; i < b.objects.size(); ++i)
             if (b.objects[i] == &m) return static_cast<int32_t>(i);
         // Looked up one by one: there are seldom more than a few.
-        if (typeid(m) != typeid(TMass) || b.objects.size() - active >= kMaxInactive) return kNone;
+        if (typeid(m) != typeid(TMass)) {
+            refusal = CopyRefusal::MassOfItsOwnClass;
+            return kNone;
+        }
+        if (b.objects.size() - active >= kMaxInactive) {
+            refusal = CopyRefusal::TooManyInactiveMasses;
+            return kNone;
+        }
         b.masses.push_back({m.posX, m.posY, m.radius, m.colGroup, kNone, kNone, m.oldPosX, m.oldPosY, m.mass,
                             m.friction, m.frozen, kNone});
         b.objects.push_back(&m);
@@ -428,16 +443,43 @@ private:
 
 }  // namespace
 
-bool DenseStep(TPhysics& w) {
-    LibraryState& state = State();
-    if (state.step.depth != 1 || HasHooks(colHookId)) return false;
+const char* Describe(CopyRefusal refusal) {
+    switch (refusal) {
+        case CopyRefusal::None: return "none: the step ran on the working copy";
+        case CopyRefusal::NestedStep: return "a step nested in another";
+        case CopyRefusal::CollisionHook: return "a collision hook is registered";
+        case CopyRefusal::NoGridCells: return "the grid has no cells";
+        case CopyRefusal::ZoneOfItsOwnClass: return "a zone of a class of its own";
+        case CopyRefusal::ZoneResponseOfItsOwn: return "a zone with a response of its own";
+        case CopyRefusal::MassOfItsOwnClass: return "a mass of a class of its own";
+        case CopyRefusal::MassBinnedByHand: return "an inactive mass put into the grid by hand";
+        case CopyRefusal::ConstraintOfItsOwnClass: return "a constraint of a class of its own";
+        case CopyRefusal::TooManyInactiveMasses: return "constraints hold more than 64 inactive masses";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// Decided in this order, cheapest first; the copy's own gathering gives the rest.
+CopyRefusal TryDenseStep(TPhysics& w, LibraryState& state) {
+    if (state.step.depth != 1) return CopyRefusal::NestedStep;
+    if (HasHooks(colHookId)) return CopyRefusal::CollisionHook;
     const int32_t size = std::min(w.gridsize, TPhysics::MAX_GRID);
-    if (size < 1) return false;
+    if (size < 1) return CopyRefusal::NoGridCells;
     DenseRun run(w, state.step.dense, size);
-    if (!run.Gather()) return false;
+    if (const CopyRefusal refusal = run.Gather(); refusal != CopyRefusal::None) return refusal;
     ++state.step.denseSteps;
     run.Run();
-    return true;
+    return CopyRefusal::None;
+}
+
+}  // namespace
+
+CopyRefusal DenseStep(TPhysics& w) {
+    LibraryState& state = State();
+    state.step.lastRefusal = TryDenseStep(w, state);
+    return state.step.lastRefusal;
 }
 
 }  // namespace kinemo::detail

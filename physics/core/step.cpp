@@ -97,7 +97,7 @@ int TPhysics::Update() {
     StepGuard guard;
     // When no code outside the library can run during the step, it runs on a contiguous copy of
     // the masses, with the same operations in the same order.
-    if (detail::DenseStep(w)) return 0;
+    if (detail::DenseStep(w) == detail::CopyRefusal::None) return 0;
 
     int32_t limit = massRegistry.Limit();
     for (int32_t k = 0; k < limit; ++k) {

@@ -17,9 +17,20 @@ namespace {
 
 class TOwnMass : public TMass {};
 class TOwnConstraint : public TConstraint {};
+class TOwnZone : public TZone {};
 
 ObjectPtr PassHook(int, const ObjectPtr& data, const ObjectPtr&) { return data; }
 int StillResponse(TZone&, TMass&, float, float, float) { return 0; }
+// Steps again from inside the step, once.
+int SteppingResponse(TZone&, TMass&, float, float, float) {
+    static bool inside = false;
+    if (!inside) {
+        inside = true;
+        TPhysics::Update();
+        inside = false;
+    }
+    return 0;
+}
 
 class DenseStepTest : public ::testing::Test {
 protected:
@@ -35,7 +46,10 @@ protected:
         link->AddRef();
         line = TZone::Create({50, 150, 250, 160}, TZone::LINE, 0.3f, 2, 4);
     }
-    void TearDown() override { RemoveHook(colHookId, &PassHook); }
+    void TearDown() override {
+        RemoveHook(colHookId, &PassHook);
+        kept.clear();
+    }
 
     static MassPtr Active(MassPtr m) {
         m->AddRef();
@@ -48,51 +62,83 @@ protected:
         TPhysics::Update();
         return detail::State().step.denseSteps != before;
     }
+    // Why the last step did not.
+    static detail::CopyRefusal LastRefusal() { return detail::State().step.lastRefusal; }
 
 public:  // for the table of cases
     std::vector<MassPtr> masses;
     ConstraintPtr link;
     ZonePtr line;
     MassPtr stray;
+    std::vector<ConstraintPtr> kept;
 };
 
 TEST_F(DenseStepTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
+    using enum detail::CopyRefusal;
     const struct {
         std::string what;
         std::function<void(DenseStepTest&)> change;
-        bool onCopy;
+        detail::CopyRefusal refusal;
     } cases[] = {
-        {"plain elements", [](DenseStepTest&) {}, true},
-        {"a collision hook", [](DenseStepTest&) { AddHook(colHookId, &PassHook); }, false},
-        {"a mass of a class of its own", [](DenseStepTest&) { Active(std::make_shared<TOwnMass>()); }, false},
+        {"plain elements", [](DenseStepTest&) {}, None},
+        {"a collision hook", [](DenseStepTest&) { AddHook(colHookId, &PassHook); }, CollisionHook},
+        {"a mass of a class of its own", [](DenseStepTest&) { Active(std::make_shared<TOwnMass>()); }, MassOfItsOwnClass},
         {"a constraint of a class of its own",
          [](DenseStepTest& t) {
              auto c = std::make_shared<TOwnConstraint>();
              c->m = {t.masses[2], t.masses[3]};
              c->AddRef();
          },
-         false},
-        {"a zone with its own response", [](DenseStepTest& t) { t.line->OverrideCollision(&StillResponse); }, false},
+         ConstraintOfItsOwnClass},
+        {"an inactive mass of a class of its own held by a constraint",
+         [](DenseStepTest& t) {
+             auto own = std::make_shared<TOwnMass>();
+             t.link->m[1] = own;
+         },
+         MassOfItsOwnClass},
+        {"a zone of a class of its own", [](DenseStepTest&) { std::make_shared<TOwnZone>()->Activate(); }, ZoneOfItsOwnClass},
+        {"a zone with its own response", [](DenseStepTest& t) { t.line->OverrideCollision(&StillResponse); },
+         ZoneResponseOfItsOwn},
         {"a zone's default response restored",
          [](DenseStepTest& t) {
              t.line->OverrideCollision(&StillResponse);
              t.line->OverrideCollision(nullptr);
          },
-         true},
-        {"a constraint on a mass let go", [](DenseStepTest& t) { t.masses[1]->SubRef(); }, true},
-        {"an inactive mass filed in the grid",
+         None},
+        {"a constraint on a mass let go", [](DenseStepTest& t) { t.masses[1]->SubRef(); }, None},
+        {"constraints on 65 masses let go",
+         [](DenseStepTest& t) {
+             for (int k = 0; k < 65; ++k) {
+                 auto a = TMass::Create(20, 20, 1, 1, 0, 9), b = TMass::Create(30, 20, 1, 1, 0, 9);
+                 auto c = TConstraint::Create(a, b, 10, 1);
+                 c->AddRef();
+                 a->SubRef();
+                 b->SubRef();
+                 t.kept.push_back(c);
+             }
+         },
+         TooManyInactiveMasses},
+        {"an inactive mass put into the grid",
          [](DenseStepTest& t) {
              t.stray = TMass::Create(10, 10, 1, 2, 0, 5);
              t.stray->AddToGrid();
          },
-         false},
-        {"a grid without cells", [](DenseStepTest&) { currentWorld->gridsize = 0; }, false},
+         MassBinnedByHand},
+        {"a grid without cells", [](DenseStepTest&) { currentWorld->gridsize = 0; }, NoGridCells},
+        {"a step from inside a step", [](DenseStepTest& t) { t.line->OverrideCollision(&SteppingResponse); },
+         NestedStep},
     };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
         c.change(*this);
-        EXPECT_EQ(StepRanOnCopy(), c.onCopy) << c.what;
+        if (c.refusal == NestedStep) {
+            for (int k = 0; k < 200 && LastRefusal() != NestedStep; ++k) TPhysics::Update();  // until a mass meets the line
+            EXPECT_EQ(LastRefusal(), NestedStep) << c.what;
+            continue;
+        }
+        EXPECT_EQ(StepRanOnCopy(), c.refusal == None) << c.what;
+        EXPECT_EQ(LastRefusal(), c.refusal) << c.what << ": " << detail::Describe(LastRefusal());
     }
 }
 

@@ -61,10 +61,27 @@ struct DenseStepBuffers {
     ZoneCells zoneCells;
 };
 
-/// Runs the whole step on the working copy and returns true, or returns false having changed
-/// nothing when code outside the library could run during the step (or the step is nested in
-/// another, or the world's grid has no cells): the caller then steps the masses themselves.
-bool DenseStep(TPhysics& w);
+/// Why a step ran on the masses themselves rather than on the working copy; every reason the
+/// copy can be refused is here, and the step keeps the last one (StepState::lastRefusal).
+enum class CopyRefusal : uint8_t {
+    None,                     ///< the step ran on the copy
+    NestedStep,               ///< a step started from inside another (from a hook or a response)
+    CollisionHook,            ///< a collision hook is registered: it runs at every contact
+    NoGridCells,              ///< the world's grid has no cells
+    ZoneOfItsOwnClass,        ///< an active zone is of a class derived from TZone
+    ZoneResponseOfItsOwn,     ///< an active zone has a response other than ColDefault
+    MassOfItsOwnClass,        ///< an active mass, or one a constraint holds, is of a derived class
+    MassBinnedByHand,         ///< the grid holds a mass that is not active (put there from outside)
+    ConstraintOfItsOwnClass,  ///< an active constraint is of a class derived from TConstraint
+    TooManyInactiveMasses,    ///< constraints hold more inactive masses than the copy takes (64)
+};
+
+/// The reason in words, for tests, benchmarks and messages.
+const char* Describe(CopyRefusal refusal);
+
+/// Runs the whole step on the working copy and returns CopyRefusal::None, or returns why not
+/// having changed nothing: the caller then steps the masses themselves.
+CopyRefusal DenseStep(TPhysics& w);
 
 }  // namespace detail
 }  // namespace kinemo

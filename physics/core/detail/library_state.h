@@ -69,6 +69,8 @@ struct StepState {
     DenseStepBuffers dense;
     /// Steps run on the working copy since the library started, for tests and benchmarks.
     uint64_t denseSteps = 0;
+    /// Why the last step (the outermost, or a nested one) did not run on the copy.
+    CopyRefusal lastRefusal = CopyRefusal::None;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step
