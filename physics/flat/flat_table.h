@@ -24,11 +24,11 @@
 /* clang-format off */
 
 /* --- Physics: the world and its view, class functions ------------------------------------------ */
-KM_CLASS(Physics, Create, World, (Float, width, Float, height, Float, gravityY, Float, gravityX, Int, iterations)) // Makes a new current world with bounds (0, 0)-(width, height) in world units, gravity in world units per step^2 (y first), relaxation iterations per step, friction 1 and an 8x8 grid (off); nothing stays active from before.
+KM_CLASS(Physics, Create, World, (Float, width, Float, height, Float, gravityY, Float, gravityX, Int, iterations)) // Makes a new current world with bounds (0, 0)-(width, height) in world units, gravity in world units per step^2 (y first), relaxation iterations per step (at most 1000), friction 1 and an 8x8 grid (off); nothing stays active from before.
 KM_CLASS(Physics, Update, Int, ()) // Runs one simulation step of the current world: moves the free masses, then relaxes constraints and contacts; the events of the step replace the last step's. Returns 0; nothing without a world.
 KM_CLASS(Physics, Free, Int, ()) // Retires the current world: zeroes its bounds, gravity, iterations and friction and drops every mass, constraint and zone from the simulation; then there is no world. Returns 0.
 KM_CLASS(Physics, SetGravity, Int, (Float, x, Float, y)) // Sets the gravity added to every free mass each step, world units per step^2, x then y. Returns 0; nothing without a world.
-KM_CLASS(Physics, SetIterations, Int, (Int, n)) // Sets the relaxation iterations per step, unchecked; 0 or less: masses only move, nothing is relaxed or collided. Returns 0.
+KM_CLASS(Physics, SetIterations, Int, (Int, n)) // Sets the relaxation iterations per step, at most 1000 (more gives 1000); 0 or less: masses only move, nothing is relaxed or collided. Returns 0.
 KM_CLASS(Physics, SetBounds, Int, (Float, x1, Float, y1, Float, x2, Float, y2)) // Sets the world bounds from two opposite corners in any order, world units; the grid is not resized (kmPhysicsSetGridSize does). Returns 0.
 KM_CLASS(Physics, GetBounds, Int, (FloatOut, minX, FloatOut, minY, FloatOut, maxX, FloatOut, maxY)) // Writes the bounds' minimum and maximum corners in world units; without a world the outputs keep what they held. Returns 0.
 KM_CLASS(Physics, SetFriction, Int, (Float, f)) // Sets the friction at the world bounds, unchecked (1 after Create). Returns 0.

@@ -88,8 +88,8 @@ typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float
 /* --- Physics: the world and its view, class functions ----------------------------------------- */
 
 /* Makes a new current world with bounds (0, 0)-(width, height) in world units, gravity in world
- * units per step^2 (y first), relaxation iterations per step, friction 1 and an 8x8 grid (off);
- * nothing stays active from before. */
+ * units per step^2 (y first), relaxation iterations per step (at most 1000), friction 1 and an
+ * 8x8 grid (off); nothing stays active from before. */
 KM_API kmWorld kmPhysicsCreate(float width, float height, float gravityY, float gravityX, int32_t iterations);
 
 /* Runs one simulation step of the current world: moves the free masses, then relaxes constraints
@@ -105,8 +105,8 @@ KM_API int32_t kmPhysicsFree(void);
  * 0; nothing without a world. */
 KM_API int32_t kmPhysicsSetGravity(float x, float y);
 
-/* Sets the relaxation iterations per step, unchecked; 0 or less: masses only move, nothing is
- * relaxed or collided. Returns 0. */
+/* Sets the relaxation iterations per step, at most 1000 (more gives 1000); 0 or less: masses
+ * only move, nothing is relaxed or collided. Returns 0. */
 KM_API int32_t kmPhysicsSetIterations(int32_t n);
 
 /* Sets the world bounds from two opposite corners in any order, world units; the grid is not
