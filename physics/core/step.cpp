@@ -1,11 +1,13 @@
-// The simulation step: the general way, on the masses themselves. A step that no code outside
-// the library can reach runs on a working copy instead (dense_step.cpp), with the same results.
+// The simulation step, written once (RunStep), over two stores of masses: the masses
+// themselves, and a contiguous working copy of them (working_copy.h) that a step no code outside
+// the library can reach runs on instead. Both see the same operations in the same order, so the
+// results are the same bit for bit.
 //
-// Every loop over a registry runs over slots 0 .. highWater-1, with highWater read once when the
-// loop starts, and re-checks each slot as it goes: a collision hook runs in the middle of the
-// contact loop and may add or remove elements (or even replace the world's registries). Elements
-// that leave during the step stay alive until it ends (StepGuard), so the plain pointers the
-// loops hold stay valid.
+// On the masses themselves, every loop over a registry runs over slots 0 .. highWater-1, with
+// highWater read once when the loop starts, and re-checks each slot as it goes: a collision hook
+// runs in the middle of the contact loop and may add or remove elements (or even replace the
+// world's registries). Elements that leave during the step stay alive until it ends
+// (StepGuard), so the plain pointers the loops hold stay valid.
 
 #include <cstdint>
 #include <typeinfo>
@@ -16,12 +18,13 @@
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
+#include "physics/core/detail/integrate.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
-#include "physics/core/detail/zone_contacts.h"
-#include "physics/core/detail/dense_step.h"
 #include "physics/core/detail/step_guard.h"
+#include "physics/core/detail/working_copy.h"
+#include "physics/core/detail/zone_contacts.h"
 
 namespace kinemo {
 
@@ -88,6 +91,63 @@ void SatisfyConstraints() {
     }
 }
 
+// The order of a step. The masses move on (each binned in the grid as it goes), last step's
+// events go, and then each iteration relaxes the constraints and takes every mass in turn to the
+// bounds, the zones, and the masses it may meet: through the grid, or every later one.
+template <class Masses>
+void RunStep(TPhysics& w, Masses& masses) {
+    masses.BeginStep();
+    for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
+        auto* m = masses.At(k);
+        if (!m) continue;
+        detail::Integrate(*m, w.gravityX, w.gravityY);
+        masses.Bin(*m);
+    }
+
+    TColEvent::Flush();
+    masses.BeginContacts();
+
+    const int32_t iterations = w.StepIterations();
+    for (int32_t it = 0; it < iterations; ++it) {
+        masses.RelaxConstraints();
+        for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
+            auto* m = masses.At(k);
+            if (!m) continue;
+            masses.CollideBounds(*m);
+            masses.CollideZones(*m);
+            if (m->colGroup == 0) continue;
+            if (w.gridon) {
+                masses.CollideNeighbours(*m);
+            } else {
+                masses.CollideLaterMasses(k, *m);
+            }
+        }
+    }
+    masses.EndContacts();
+}
+
+// The masses themselves as the step's store: slots read anew at every loop and every mass, and
+// the virtual calls of classes of the user's own.
+class ObjectMasses {
+public:
+    explicit ObjectMasses(TPhysics& w) : w(w) {}
+
+    void BeginStep() {}
+    int32_t Count() const { return massRegistry.Limit(); }
+    TMass* At(int32_t k) const { return massRegistry.At(k); }
+    void Bin(TMass& m) { m.AddToGrid(); }
+    void BeginContacts() {}
+    void RelaxConstraints() { SatisfyConstraints(); }
+    void CollideBounds(TMass& m) { kinemo::CollideBounds(w, m); }
+    void CollideZones(TMass& m) { detail::CollideZones(m); }
+    void CollideNeighbours(TMass& m) { kinemo::CollideNeighbours(w, m); }
+    void CollideLaterMasses(int32_t slot, TMass& m) { kinemo::CollideLaterMasses(slot, m); }
+    void EndContacts() {}
+
+private:
+    TPhysics& w;
+};
+
 }  // namespace
 
 int TPhysics::Update() {
@@ -95,42 +155,14 @@ int TPhysics::Update() {
     if (!world) return 0;
     TPhysics& w = *world;
     StepGuard guard;
-    // When no code outside the library can run during the step, it runs on a contiguous copy of
-    // the masses, with the same operations in the same order.
-    if (detail::DenseStep(w) == detail::CopyRefusal::None) return 0;
-
-    int32_t limit = massRegistry.Limit();
-    for (int32_t k = 0; k < limit; ++k) {
-        TMass* m = massRegistry.At(k);
-        if (!m) continue;
-        if (!m->frozen) {
-            const float x = m->posX, y = m->posY;
-            m->posX = x + (x - m->oldPosX) + w.gravityX;
-            m->posY = y + (y - m->oldPosY) + w.gravityY;
-            m->oldPosX = x;
-            m->oldPosY = y;
-        }
-        m->AddToGrid();
-    }
-
-    TColEvent::Flush();
-
-    const int32_t iterations = w.StepIterations();
-    for (int32_t it = 0; it < iterations; ++it) {
-        SatisfyConstraints();
-        limit = massRegistry.Limit();
-        for (int32_t k = 0; k < limit; ++k) {
-            TMass* m = massRegistry.At(k);
-            if (!m) continue;
-            CollideBounds(w, *m);
-            detail::CollideZones(*m);
-            if (m->colGroup == 0) continue;
-            if (w.gridon) {
-                CollideNeighbours(w, *m);
-            } else {
-                CollideLaterMasses(k, *m);
-            }
-        }
+    // When no code outside the library can run during the step, it runs on the working copy.
+    detail::WorkingCopy copy(w, detail::State().step.dense);
+    if (copy.Take() == detail::CopyRefusal::None) {
+        RunStep(w, copy);
+        copy.Return();
+    } else {
+        ObjectMasses masses(w);
+        RunStep(w, masses);
     }
     return 0;
 }

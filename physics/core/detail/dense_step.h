@@ -1,14 +1,15 @@
 #ifndef KINEMO_PHYSICS_CORE_DETAIL_DENSE_STEP_H
 #define KINEMO_PHYSICS_CORE_DETAIL_DENSE_STEP_H
-// The step on a contiguous copy of the masses (internal to the library).
+// The step's working copy of the masses: what it keeps between steps, and the reasons a step
+// may not use it (internal to the library).
 //
 // A step walks grid cells mass by mass and relaxes constraints through their masses: spread over
 // the heap, every neighbour looked at is a cache miss. When no code outside the library can run
 // during a step (no collision hook, only plain masses, constraints and zones with the default
 // response), nothing but the step itself can change a mass while it runs, so the step may work
 // on a copy of what it reads and writes, laid out in slot order, and write the results back at
-// the end. It runs the same operations in the same order on the same values, so positions,
-// events and the grid's lists come out bit for bit as from the step on the masses themselves.
+// the end. The same step (RunStep, step.cpp) runs on it, so positions, events and the grid's
+// lists come out bit for bit as from the step on the masses themselves.
 
 #include <cstdint>
 #include <vector>
@@ -78,10 +79,6 @@ enum class CopyRefusal : uint8_t {
 
 /// The reason in words, for tests, benchmarks and messages.
 const char* Describe(CopyRefusal refusal);
-
-/// Runs the whole step on the working copy and returns CopyRefusal::None, or returns why not
-/// having changed nothing: the caller then steps the masses themselves.
-CopyRefusal DenseStep(TPhysics& w);
 
 }  // namespace detail
 }  // namespace kinemo
