@@ -94,6 +94,10 @@ void SatisfyConstraints() {
 // The order of a step. The masses move on (each binned in the grid as it goes), last step's
 // events go, and then each iteration relaxes the constraints and takes every mass in turn to the
 // bounds, the zones, and the masses it may meet: through the grid, or every later one.
+//
+// A store gives the loop's extent (Count, read anew at each loop) and the mass at a place (At,
+// none for an empty slot), and does each of the step's operations to one mass its own way;
+// BeginStep, BeginContacts and EndContacts bracket what it keeps for the step.
 template <class Masses>
 void RunStep(TPhysics& w, Masses& masses) {
     masses.BeginStep();
