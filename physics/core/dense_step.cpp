@@ -3,11 +3,13 @@
 // working_copy.h and copy_grid.h; the order of the step is RunStep's (step.cpp).
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 
 #include "physics/core/constraint.h"
 #include "physics/core/detail/working_copy.h"
+#include "platform/assert.h"
 #include "platform/hooks.h"
 
 namespace kinemo::detail {
@@ -90,8 +92,12 @@ CopyRefusal WorkingCopy::Gather() {
     // groups are mostly single (loose discs), the check would cost more than it saves.
     grid.passSameGroupCells = sameAsPrevious * 4 >= active;
 
-    if (!ReuseConstraintLayout()) {
-        if (const CopyRefusal refusal = GatherConstraints(); refusal != CopyRefusal::None) return refusal;
+    if (ReuseConstraintLayout()) {
+#if KINEMO_VALIDATE
+        ValidateConstraintLayout();
+#endif
+    } else if (const CopyRefusal refusal = GatherConstraints(); refusal != CopyRefusal::None) {
+        return refusal;
     }
     constexpr size_t kCells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
     if (b.cells.empty()) b.cells.assign(kCells, DenseCell{});
@@ -201,6 +207,9 @@ void WorkingCopy::BeginStep() {
 }
 
 void WorkingCopy::Return() {
+#if KINEMO_VALIDATE
+    ValidateGrid();
+#endif
     const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
     for (size_t i = 0; i < b.masses.size(); ++i) {
         const DenseMass& m = b.masses[i];
@@ -230,6 +239,73 @@ void WorkingCopy::Return() {
         from = DenseCell{};
     }
     w.internal.filedMasses = static_cast<int64_t>(active);
+}
+
+namespace {
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+}  // namespace
+
+// The layout taken from the last step must be the one worked out anew: the same constraints,
+// masses, weights' shares and order of relaxation.
+void WorkingCopy::ValidateConstraintLayout() {
+    const std::vector<DenseConstraint> kept = b.constraints;
+    GatherConstraints();
+    bool holds = kept.size() == b.constraints.size();
+    for (size_t j = 0; holds && j < kept.size(); ++j) {
+        const DenseConstraint &a = kept[j], &c = b.constraints[j];
+        holds = a.first == c.first && a.second == c.second && SameBits(a.restLength, c.restLength) &&
+                SameBits(a.stiffness, c.stiffness) && SameBits(a.shares.first, c.shares.first) &&
+                SameBits(a.shares.second, c.shares.second);
+    }
+    KINEMO_ASSERT(holds && "the constraint layout kept from the last step must be what working it out anew gives");
+}
+
+// The copy's cell lists, kept up mass by mass, must hold each active mass once, in its cell, with
+// the right counts; and a cell marked as walked with one group around it must still have only
+// one group in its neighbourhood.
+void WorkingCopy::ValidateGrid() const {
+    std::vector<uint8_t> seen(b.cells.size(), 0);
+    size_t listed = 0;
+    bool holds = true;
+    for (size_t i = 0; i < active; ++i) {
+        const int32_t c = b.masses[i].cell;
+        if (c < 0 || seen[static_cast<size_t>(c)]) continue;
+        seen[static_cast<size_t>(c)] = 1;
+        const DenseCell& cell = b.cells[static_cast<size_t>(c)];
+        int32_t count = 0, sameGroup = 0;
+        for (int32_t o = cell.head, prev = kNone; o != kNone && count <= static_cast<int32_t>(active);
+             prev = o, o = b.masses[static_cast<size_t>(o)].next) {
+            const DenseMass& m = b.masses[static_cast<size_t>(o)];
+            holds = holds && m.cell == c && m.prev == prev && static_cast<size_t>(o) < active;
+            ++count;
+            if (m.colGroup == cell.group) ++sameGroup;
+        }
+        holds = holds && count == cell.count && sameGroup == cell.sameGroup;
+        listed += static_cast<size_t>(count);
+    }
+    KINEMO_ASSERT(holds && listed == active && "the copy's cell lists must hold every active mass once, in its cell");
+    if (!grid.passSameGroupCells) return;
+    for (size_t c = 0; c < b.oneGroupAround.size(); ++c) {
+        if (b.oneGroupAround[c] != b.step) continue;
+        const int32_t gx = static_cast<int32_t>(c) / TPhysics::MAX_GRID;
+        const int32_t gy = static_cast<int32_t>(c) % TPhysics::MAX_GRID;
+        bool any = false;
+        float group = 0;
+        for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, grid.size - 1); ++cx)
+            for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, grid.size - 1); ++cy)
+                for (int32_t o = b.cells[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)].head; o != kNone;
+                     o = b.masses[static_cast<size_t>(o)].next) {
+                    const float g = b.masses[static_cast<size_t>(o)].colGroup;
+                    holds = holds && (!any || g == group);
+                    any = true;
+                    group = g;
+                }
+    }
+    KINEMO_ASSERT(holds && "a cell marked as having one group around it must have no other near it");
 }
 
 const char* Describe(CopyRefusal refusal) {

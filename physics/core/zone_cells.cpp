@@ -6,6 +6,7 @@
 #include "physics/core/detail/library_state.h"
 #include "physics/core/physics.h"
 #include "physics/zones/detail/zone_broad_phase.h"
+#include "platform/assert.h"
 
 namespace kinemo::detail {
 
@@ -72,6 +73,27 @@ const std::vector<int32_t>* ZoneCells::Near(float x, float y, float r, int32_t f
 // The broad phase's box for a mass holds the mass's box and grows with its radius and distance
 // from the origin, so the box for the cell's centre with the widened radius holds that of any
 // mass in the cell: what the question about the centre does not name can reach none of them.
+void ZoneCells::Validate() {
+    if (!usable) return;
+    for (const int32_t cell : asked) {
+        const int32_t gx = cell % TPhysics::MAX_GRID, gy = cell / TPhysics::MAX_GRID;
+        const float x = (static_cast<float>(gx) + 0.5f) / ratioX, y = (static_cast<float>(gy) + 0.5f) / ratioY;
+        const std::vector<int32_t>* near = zoneBroadPhase.Query(x, y, reach, 0, zoneLimit);
+        const Answer kept = answers[static_cast<size_t>(cell)];
+        bool holds;
+        if (near && near->empty()) {
+            holds = kept == kFree;
+        } else if (near && near->size() <= kMostListed) {
+            const auto start = lists.begin() + listStart[static_cast<size_t>(cell)];
+            holds = kept == kListed && static_cast<size_t>(*start) == near->size() &&
+                    std::equal(near->begin(), near->end(), start + 1);
+        } else {
+            holds = kept == kCrowded;
+        }
+        KINEMO_ASSERT(holds && "a zone answer kept for a grid cell must be what asking anew gives");
+    }
+}
+
 ZoneCells::Answer ZoneCells::AskFirst(int32_t cell) {
     const int32_t gx = cell % TPhysics::MAX_GRID, gy = cell / TPhysics::MAX_GRID;
     const float x = (static_cast<float>(gx) + 0.5f) / ratioX, y = (static_cast<float>(gy) + 0.5f) / ratioY;

@@ -71,7 +71,12 @@ public:
     void BeginContacts() {
         logging.emplace(b, active);
         logContacts = logging->on;
-        if (hasZones) b.zoneCells.Begin(w, largestRadius, zoneRegistry.Limit());
+        if (hasZones) {
+            b.zoneCells.Begin(w, largestRadius, zoneRegistry.Limit());
+#if KINEMO_VALIDATE
+            b.zoneCells.Validate();
+#endif
+        }
     }
     void RelaxConstraints() {
         for (const DenseConstraint& c : b.constraints)
@@ -176,6 +181,9 @@ private:
 
     CopyRefusal Refusal();
     CopyRefusal Gather();
+    // Checks of what is kept between steps against a recomputation (KINEMO_VALIDATE builds).
+    void ValidateConstraintLayout();
+    void ValidateGrid() const;
     bool ReuseConstraintLayout();
     CopyRefusal GatherConstraints();
     void Copy(const TConstraint& c, int32_t first, int32_t second, DenseConstraint& to) const;

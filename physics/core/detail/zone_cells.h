@@ -37,6 +37,10 @@ public:
     /// [from, limit), the same list ZoneBroadPhase::Query gives (nullptr: ask every slot).
     const std::vector<int32_t>* Near(float x, float y, float r, int32_t from, int32_t limit);
 
+    /// Asks anew about every cell answered and reports, through KINEMO_ASSERT, an answer kept
+    /// from an earlier step that no longer holds (KINEMO_VALIDATE builds).
+    void Validate();
+
 private:
     enum Answer : uint8_t { kNotAsked, kFree, kListed, kCrowded };
 
