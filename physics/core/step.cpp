@@ -96,8 +96,8 @@ void SatisfyConstraints() {
 // bounds, the zones, and the masses it may meet: through the grid, or every later one.
 //
 // A store gives the loop's extent (Count, read anew at each loop) and the mass at a place (At,
-// none for an empty slot), and does each of the step's operations to one mass its own way;
-// BeginStep, BeginContacts and EndContacts bracket what it keeps for the step.
+// none for an empty slot), and does each of the step's operations to one mass, given with its
+// place, its own way; BeginStep, BeginContacts and EndContacts bracket what it keeps for the step.
 template <class Masses>
 void RunStep(TPhysics& w, Masses& masses) {
     masses.BeginStep();
@@ -105,7 +105,7 @@ void RunStep(TPhysics& w, Masses& masses) {
         auto* m = masses.At(k);
         if (!m) continue;
         detail::Integrate(*m, w.gravityX, w.gravityY);
-        masses.Bin(*m);
+        masses.Bin(k, *m);
     }
 
     TColEvent::Flush();
@@ -117,11 +117,11 @@ void RunStep(TPhysics& w, Masses& masses) {
         for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
             auto* m = masses.At(k);
             if (!m) continue;
-            masses.CollideBounds(*m);
-            masses.CollideZones(*m);
+            masses.CollideBounds(k, *m);
+            masses.CollideZones(k, *m);
             if (m->colGroup == 0) continue;
             if (w.gridon) {
-                masses.CollideNeighbours(*m);
+                masses.CollideNeighbours(k, *m);
             } else {
                 masses.CollideLaterMasses(k, *m);
             }
@@ -139,12 +139,12 @@ public:
     void BeginStep() {}
     int32_t Count() const { return massRegistry.Limit(); }
     TMass* At(int32_t k) const { return massRegistry.At(k); }
-    void Bin(TMass& m) { m.AddToGrid(); }
+    void Bin(int32_t, TMass& m) { m.AddToGrid(); }
     void BeginContacts() {}
     void RelaxConstraints() { SatisfyConstraints(); }
-    void CollideBounds(TMass& m) { kinemo::CollideBounds(w, m); }
-    void CollideZones(TMass& m) { detail::CollideZones(m); }
-    void CollideNeighbours(TMass& m) { kinemo::CollideNeighbours(w, m); }
+    void CollideBounds(int32_t, TMass& m) { kinemo::CollideBounds(w, m); }
+    void CollideZones(int32_t, TMass& m) { detail::CollideZones(m); }
+    void CollideNeighbours(int32_t, TMass& m) { kinemo::CollideNeighbours(w, m); }
     void CollideLaterMasses(int32_t slot, TMass& m) { kinemo::CollideLaterMasses(slot, m); }
     void EndContacts() {}
 

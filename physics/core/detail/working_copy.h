@@ -67,7 +67,7 @@ public:
     void BeginStep();  // takes the masses out of the world's grid
     int32_t Count() const { return static_cast<int32_t>(active); }
     DenseMass* At(int32_t k) { return &b.masses[static_cast<size_t>(k)]; }
-    void Bin(const DenseMass& m) { grid.Bin(Place(m)); }
+    void Bin(int32_t i, const DenseMass&) { grid.Bin(i); }
     void BeginContacts() {
         logging.emplace(b, active);
         logContacts = logging->on;
@@ -83,23 +83,21 @@ public:
             RelaxPair(b.masses[static_cast<size_t>(c.first)], b.masses[static_cast<size_t>(c.second)], c.restLength,
                       c.stiffness, c.shares);
     }
-    void CollideBounds(DenseMass& m) {
-        const int32_t i = Place(m);
+    void CollideBounds(int32_t i, DenseMass& m) {
         detail::CollideBounds(w, m, [&](float x, float y, float depth) {
             if (logContacts) b.log.Add(TColEvent::MASS_BOUNDS, *b.objects[static_cast<size_t>(i)], &w, x, y, depth, i);
         });
     }
-    void CollideZones(DenseMass& m) {
+    void CollideZones(int32_t i, DenseMass& m) {
         // (The zones would leave a frozen mass or one of group 0 alone.)
-        if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesOf(m, Place(m));
+        if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesOf(m, i);
     }
-    void CollideNeighbours(const DenseMass& m) {
-        const int32_t i = Place(m);
+    void CollideNeighbours(int32_t i, const DenseMass&) {
         grid.Bin(i);
         if (massesMeet) Walk(i);
     }
-    void CollideLaterMasses(int32_t, const DenseMass& m) {
-        if (massesMeet) MeetLaterMasses(Place(m));
+    void CollideLaterMasses(int32_t i, const DenseMass&) {
+        if (massesMeet) MeetLaterMasses(i);
     }
     void EndContacts() {
         logging->Publish();
@@ -107,8 +105,6 @@ public:
     }
 
 private:
-    int32_t Place(const DenseMass& m) const { return static_cast<int32_t>(&m - b.masses.data()); }
-
     // A pair that may meet: resolved on the copy, logged for the events.
     void Contact(int32_t i, int32_t o) {
         DenseMass& m = b.masses[static_cast<size_t>(i)];
