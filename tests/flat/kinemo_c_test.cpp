@@ -532,6 +532,22 @@ TEST(KinemoCTest, QueriesReturnListsOfEvents) {
     for (kmHandle h : {events, first, partner, zone, body, world}) kmRelease(h);
 }
 
+// Two linked masses just above a flat line (kLine, which the test makes), in a world of their
+// own; they reach the line in the first step.
+struct PairOverLine {
+    static constexpr float kLine[] = {0, 200, 400, 200};
+    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
+    kmMass a = kmMassCreate(100, 196, 1, 5, 0, 1);
+    kmMass b = kmMassCreate(110, 196, 1, 5, 0, 1);
+    kmBody body = kmBodyCreate();
+    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
+
+    PairOverLine() { kmConstraintAssign(c, body); }
+    ~PairOverLine() {
+        for (kmHandle h : {c, body, b, a, world}) kmRelease(h);
+    }
+};
+
 struct ResponseLog {
     int calls = 0;
     bool zoneMatched = true;
@@ -548,13 +564,9 @@ int32_t CountingResponse(kmZone zone, kmMass mass, float normalX, float normalY,
 }
 
 TEST(KinemoCTest, ACResponseRunsWithLentHandles) {
-    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
-    kmMass a = kmMassCreate(100, 196, 1, 5, 0, 1);
-    kmMass b = kmMassCreate(110, 196, 1, 5, 0, 1);
-    kmBody body = kmBodyCreate();
-    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
-    kmConstraintAssign(c, body);
-    const float xy[] = {0, 200, 400, 200};
+    PairOverLine pair;
+    kmMass a = pair.a;
+    const float* xy = PairOverLine::kLine;
     kmZone zone = kmZoneCreate(xy, 4, 0, 0, 2, 1);
     responseLog = {0, true, zone};
     EXPECT_EQ(kmZoneOverrideCollision(zone, &CountingResponse, &responseLog), 0);
@@ -581,7 +593,7 @@ TEST(KinemoCTest, ACResponseRunsWithLentHandles) {
     responseLog.calls = 0;
     kmPhysicsUpdate();
     EXPECT_EQ(responseLog.calls, 0);
-    for (kmHandle h : {copy, zone, c, body, b, a, world}) kmRelease(h);
+    for (kmHandle h : {copy, zone}) kmRelease(h);
 }
 
 // Counts the calls of the response in the int its context points to.
@@ -591,13 +603,9 @@ int32_t CountInContext(kmZone, kmMass, float, float, float, void* context) {
 }
 
 TEST(KinemoCTest, ResponsesTakeAContextAndGiveTheirPlacesBack) {
-    kmWorld world = kmPhysicsCreate(800, 600, 0.5f, 0, 2);
-    kmMass a = kmMassCreate(100, 196, 1, 5, 0, 1);
-    kmMass b = kmMassCreate(110, 196, 1, 5, 0, 1);
-    kmBody body = kmBodyCreate();
-    kmConstraint c = kmConstraintCreate(a, b, 0, 1);
-    kmConstraintAssign(c, body);
-    const float xy[] = {0, 200, 400, 200};
+    PairOverLine pair;
+    kmMass a = pair.a;
+    const float* xy = PairOverLine::kLine;
 
     // Thousands of zones, each with a context of its own, made and freed one after the other, as a
     // binding that makes a closure per zone does: the places of freed ones are used again.
@@ -643,7 +651,7 @@ TEST(KinemoCTest, ResponsesTakeAContextAndGiveTheirPlacesBack) {
     for (kmZone zone : zones) kmRelease(zone);
     EXPECT_FALSE(kmZoneResponseInUse(&CountInContext, &calls[3])) << "its zones are gone";
     EXPECT_TRUE(kmZoneResponseInUse(&CountInContext, &sink)) << "extra is in the world";
-    for (kmHandle h : {extra, c, body, b, a, world}) kmRelease(h);
+    kmRelease(extra);
 }
 
 TEST(KinemoCTest, TheTableReadsBack) {

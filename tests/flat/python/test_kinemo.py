@@ -2,9 +2,10 @@
 give, and misuse raises KinemoError instead of passing silently."""
 
 import difflib
-import importlib.util
+import runpy
 import os
 import subprocess
+import types
 import unittest
 
 import kinemo
@@ -321,10 +322,7 @@ class MisuseTest(unittest.TestCase):
 def _load_stub_maker():
     """tools/make_function_stubs.py beside the package, which writes kinemo/_functions.pyi."""
     path = os.path.join(os.path.dirname(kinemo.__file__), os.pardir, "tools", "make_function_stubs.py")
-    spec = importlib.util.spec_from_file_location("make_function_stubs", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="make_function_stubs"))
 
 
 class TypeDeclarationTest(unittest.TestCase):
