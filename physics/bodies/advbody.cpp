@@ -7,6 +7,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 std::shared_ptr<TAdvBody> TAdvBody::New() {
     auto body = std::make_shared<TAdvBody>();
     // Before the first world the registry has no slots; TakeSlot then makes its table itself.

@@ -5,6 +5,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 int TAdvBody::ConAddAll(float stiffness) {
     // Only pairs of two different masses: ConAdd would refuse the others.
     const int32_t n = sets::Span(mIndex, mArray);  // positions beyond the array are empty

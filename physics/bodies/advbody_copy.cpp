@@ -6,6 +6,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 namespace {
 
 // The copy of a source element: the element at the same index of the copy, provided the source
@@ -32,7 +34,7 @@ std::shared_ptr<TAdvBody> TAdvBody::Copy(int32_t activate) {
     c.iArray.assign(iArray.begin(), iArray.begin() + sets::Span(iIndex, iArray));
     c.rArray.resize(static_cast<size_t>(sets::Span(rIndex, rArray)));
 
-    TGroupReplacement groups;
+    detail::TGroupReplacement groups;
     for (size_t j = 0; j < c.mArray.size(); ++j) {
         if (!mArray[j]) continue;
         MassPtr m = mArray[j]->Copy();

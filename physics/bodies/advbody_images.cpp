@@ -6,6 +6,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 int32_t TAdvBody::ImageAdd(const ImagePtr& image) {
     if (!image) return -1;
     return sets::Append(iIndex, iArray, image);

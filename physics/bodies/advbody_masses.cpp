@@ -5,6 +5,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 int32_t TAdvBody::MassAdd(float x, float y, float mass, float radius, float friction, int32_t colGroup) {
     auto m = TMass::Create(x, y, mass, radius, friction, colGroup);
     const int32_t i = sets::Append(mIndex, mArray, m);

@@ -10,6 +10,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29577951308232f;

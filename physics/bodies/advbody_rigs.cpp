@@ -5,6 +5,8 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+
 int32_t TAdvBody::RigAdd(int32_t image, int32_t mass, int32_t con, float angle) {
     ImagePtr picture = sets::NeedShared(iArray, image);
     MassPtr m = picture ? sets::NeedShared(mArray, mass) : nullptr;

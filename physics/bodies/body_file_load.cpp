@@ -28,6 +28,9 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+namespace bodyfile = detail::bodyfile;
+
 namespace {
 
 // Positions a list may declare: kMaxFilePositions, or more when the data is that large.
@@ -70,7 +73,7 @@ std::shared_ptr<TAdvBody> ReadBody(TStream& stream, const std::string& imageStem
     TAdvBody& b = *body;
     b.SetName(in.Line());
 
-    TGroupReplacement groups;
+    detail::TGroupReplacement groups;
     bool ok = ReadList(in, b.mIndex, b.mArray, [&](int32_t index) {
         const float x = in.Float(), y = in.Float();
         const float weight = in.Float(), radius = in.Float(), friction = in.Float();

@@ -12,6 +12,9 @@
 
 namespace kinemo {
 
+namespace sets = detail::sets;
+namespace bodyfile = detail::bodyfile;
+
 namespace {
 
 // Names are stored as lines: a line feed or NUL inside one would end it early and shift every

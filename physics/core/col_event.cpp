@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
@@ -32,7 +33,7 @@ detail::EventState& Events() {
 }
 
 // The pair table with every record in it: the records a step left unindexed enter it first.
-PairTable& Pairs(detail::EventState& events) {
+detail::PairTable& Pairs(detail::EventState& events) {
     if (!events.unindexed.empty()) {
         for (size_t k = 0; k < events.unindexed.size(); ++k)
             events.pairMap.Insert(events.unindexed[k].first, events.unindexed[k].second, events.queue[k]);
@@ -63,7 +64,7 @@ void Record(const ColEventPtr& event, int32_t mode) {
     detail::EventState& events = Events();
     const TObject* first = event->obj1.get();
     const TObject* second = event->obj2.get();
-    OrderPair(first, second);
+    detail::OrderPair(first, second);
     if (const ColEventPtr* record = Pairs(events).Find(first, second)) {
         TColEvent& r = **record;
         r.x = event->x;
@@ -79,7 +80,7 @@ void Record(const ColEventPtr& event, int32_t mode) {
 // takes one count; through its weak self-reference (for one not active) a weak count is taken
 // and given back around it. No dynamic cast: the element's type is known.
 template <class T>
-std::shared_ptr<T> SharedElement(const ActiveRegistry<T>& registry, T& element) {
+std::shared_ptr<T> SharedElement(const detail::ActiveRegistry<T>& registry, T& element) {
     if (registry.At(element.aIndex) == &element) return registry.slots[static_cast<size_t>(element.aIndex)];
     return std::shared_ptr<T>(element.weak_from_this().lock(), &element);
 }
@@ -146,7 +147,7 @@ ColEventPtr TColEvent::Peek() {
 ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
     const TObject* first = a.get();
     const TObject* second = b ? b.get() : detail::State().currentWorld.get();
-    OrderPair(first, second);
+    detail::OrderPair(first, second);
     const ColEventPtr* record = Pairs(Events()).Find(first, second);
     return record ? *record : nullptr;
 }
@@ -223,7 +224,7 @@ void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
 
 }  // namespace
 
-void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     detail::EventState& events = Events();
     if (HasHooks(colHookId)) {
         // A spare is held by nobody, so a hook may keep it like a new one. When nothing kept it
@@ -237,7 +238,7 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     if (events.log) return events.log->Add(kind, mass, partner, x, y, force);
     const TObject* first = &mass;
     const TObject* second = partner;
-    OrderPair(first, second);
+    detail::OrderPair(first, second);
     // One mass of the pair keeps the pair's record of this step: a repeated contact (the same
     // pair seen from both sides, and again in every iteration) then stays in memory that is
     // already in the cache instead of probing the whole table. Of two masses it is the pair's
@@ -268,13 +269,13 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
     }
 }
 
-void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     detail::EventState& events = Events();
     // Every record since the last Flush is unindexed; one in the table would break the order.
     KINEMO_ASSERT(events.pairMap.Count() == 0 && events.unindexed.size() == events.queue.size());
     const TObject* first = &mass;
     const TObject* second = partner;
-    OrderPair(first, second);
+    detail::OrderPair(first, second);
     events.queue.push_back(FilledRecord(events, kind, mass, partner, x, y, force));
     events.unindexed.emplace_back(first, second);
 }

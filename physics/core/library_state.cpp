@@ -53,16 +53,16 @@ void ResetLibrary() {
 
 std::shared_ptr<TPhysics>& currentWorld = detail::libraryState.currentWorld;
 
-void DeferRelease(std::shared_ptr<void> element) {
+void detail::DeferRelease(std::shared_ptr<void> element) {
     detail::StepState& step = detail::libraryState.step;
     if (step.depth > 0) step.graveyard.push_back(std::move(element));
 }
 
-StepGuard::StepGuard() {
+detail::StepGuard::StepGuard() {
     ++detail::libraryState.step.depth;
 }
 
-StepGuard::~StepGuard() {
+detail::StepGuard::~StepGuard() {
     detail::StepState& step = detail::libraryState.step;
     if (--step.depth > 0) return;
     // Destructors of buried elements may release further elements; those die at once now.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/core/physics.h"
-#include "physics/core/detail/grid_filing.h"
-#include "physics/core/detail/library_state.h"
 #include "physics/bodies/advbody.h"
+#include "physics/core/detail/grid_cells.h"
+#include "physics/core/detail/library_state.h"
+#include "physics/core/physics.h"
 #include "platform/assert.h"
 #include "platform/draw.h"
 
@@ -195,12 +195,12 @@ void TMass::RemoveFromGrid() {
     internal.gridPrev = internal.gridNext = nullptr;
     gridlink = nullptr;
     TPhysics* w = detail::State().currentWorld.get();
-    if (w && w->HoldsCell(cell)) --w->internal.filedMasses;
+    if (w && w->HoldsCell(cell)) --w->internal.binnedMasses;
 }
 
 int TMass::AddToGrid() {
     TPhysics* w = detail::State().currentWorld.get();
-    const int32_t size = w ? std::min(w->gridsize, TPhysics::MAX_GRID) : 0;
+    const int32_t size = w ? detail::GridSize(*w) : 0;
     if (size < 1) {
         RemoveFromGrid();
         return 0;
@@ -208,7 +208,7 @@ int TMass::AddToGrid() {
     detail::GridCellOf(*w, size, posX, posY, gridx, gridy);
     GridCell& cell = w->Cell(gridx, gridy);
     // Already the last of its cell: taking it out and appending it again gives the same list.
-    // The step files every mass after integration and again in every iteration; most stay put.
+    // The step bins every mass after integration and again in every iteration; most stay put.
     if (gridlink == &cell && cell.tail == this) return 0;
     RemoveFromGrid();
     internal.gridPrev = cell.tail;
@@ -216,7 +216,7 @@ int TMass::AddToGrid() {
     (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;
     cell.tail = this;
     gridlink = &cell;
-    ++w->internal.filedMasses;
+    ++w->internal.binnedMasses;
     return 0;
 }
 

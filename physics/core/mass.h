@@ -18,7 +18,7 @@ struct GridCell;
 /// while its activation count is above 0.
 class TMass : public TObject {
 public:
-    /// Leaves the grid cell the mass is filed in.
+    /// Leaves the grid cell the mass is binned in.
     ~TMass() override;
 
     std::string name;                  ///< free text; "" on plain construction, "Mass" after Create
@@ -29,8 +29,8 @@ public:
     float colGroup = 0;                ///< whole-number collision group; 0 touches no mass or zone
     float friction = 0;                ///< 0..1
     int32_t frozen = 0;                ///< 1 frozen (not integrated, never moved by contacts), 0 free
-    GridCell* gridlink = nullptr;      ///< grid cell holding the mass; none while not filed
-    int32_t gridx = 0, gridy = 0;      ///< cell the mass was last filed in, 0..gridsize-1 (0, 0 before)
+    GridCell* gridlink = nullptr;      ///< grid cell holding the mass; none while not binned
+    int32_t gridx = 0, gridy = 0;      ///< cell the mass was last binned in, 0..gridsize-1 (0, 0 before)
     int32_t refCounter = 0;            ///< activation count, >= 0; active while above 0
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
@@ -109,10 +109,10 @@ public:
     /// Draws the oval of the mass (its radius around its position) in world coordinates, unrotated
     /// whatever the drawing rotation. Returns 0.
     virtual int Draw();
-    /// Counts one activation; the first takes a slot in massRegistry and files the mass in the
+    /// Counts one activation; the first takes a slot in massRegistry and bins the mass in the
     /// grid. Returns 0.
     virtual int AddRef();
-    /// Files the mass in the current world's grid cell for its position; nothing without a world
+    /// Bins the mass in the current world's grid cell for its position; nothing without a world
     /// or grid. Returns 0.
     virtual int AddToGrid();
     /// Gives one activation back; the last gives up the slot and the grid cell. A call with no
@@ -123,7 +123,7 @@ public:
     /// Returns 0.
     virtual int Collide(TMass& other);
 
-    /// Leaves the grid cell list the mass is filed in, if any.
+    /// Leaves the grid cell list the mass is binned in, if any.
     void RemoveFromGrid();
 
     /// The library's own records on the mass (grid list links, contact cache); not mass data.

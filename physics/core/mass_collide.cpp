@@ -10,7 +10,8 @@ namespace kinemo {
 int TMass::Collide(TMass& other) {
     float force;
     if (!detail::ResolveMassContact(*this, other, force)) return 0;
-    EmitContact(TColEvent::MASS_MASS, *this, &other, (posX + other.posX) * 0.5f, (posY + other.posY) * 0.5f, force);
+    detail::EmitContact(TColEvent::MASS_MASS, *this, &other, (posX + other.posX) * 0.5f, (posY + other.posY) * 0.5f,
+                        force);
     return 0;
 }
 

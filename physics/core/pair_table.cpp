@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kinemo {
+namespace kinemo::detail {
 
 size_t PairTable::Hash(const TObject* first, const TObject* second) {
     uint64_t a = reinterpret_cast<uintptr_t>(first);
@@ -59,4 +59,4 @@ void PairTable::Grow() {
     }
 }
 
-}  // namespace kinemo
+}  // namespace kinemo::detail

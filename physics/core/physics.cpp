@@ -19,11 +19,11 @@ TPhysics::TPhysics() {
     centerX = static_cast<float>(gfx::GraphicsWidth()) * 0.5f;
     centerY = static_cast<float>(gfx::GraphicsHeight()) * 0.5f;
     // Elements registered in an earlier world are forgotten, not carried over.
-    massRegistry.Reset(kRegistryCapacity);
-    constraintRegistry.Reset(kRegistryCapacity);
-    zoneRegistry.Reset(kRegistryCapacity);
+    massRegistry.Reset(detail::kRegistryCapacity);
+    constraintRegistry.Reset(detail::kRegistryCapacity);
+    zoneRegistry.Reset(detail::kRegistryCapacity);
     zoneBroadPhase.Clear();
-    bodyRegistry.Reset(kRegistryCapacity);
+    bodyRegistry.Reset(detail::kRegistryCapacity);
     shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
 }
 
@@ -34,7 +34,7 @@ bool TPhysics::HoldsCell(const GridCell* cell) const {
 }
 
 TPhysics::~TPhysics() {
-    // Masses still filed here must not keep pointing into cells that are about to go away.
+    // Masses still binned here must not keep pointing into cells that are about to go away.
     for (GridCell& cell : shiftgrid) {
         for (TMass* m = cell.head; m;) {
             TMass* next = m->internal.gridNext;

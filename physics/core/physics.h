@@ -14,10 +14,10 @@ namespace kinemo {
 
 class TMass;
 
-/// One cell of the broad-phase grid: an intrusive list of the masses filed in it, oldest first.
+/// One cell of the broad-phase grid: an intrusive list of the masses binned in it, oldest first.
 struct GridCell {
-    TMass* head = nullptr;  ///< first mass filed in the cell, none when empty
-    TMass* tail = nullptr;  ///< last mass filed in the cell, none when empty
+    TMass* head = nullptr;  ///< first mass binned in the cell, none when empty
+    TMass* tail = nullptr;  ///< last mass binned in the cell, none when empty
 };
 
 /// The world: bounds, gravity, friction, iterations, the broad-phase grid and the view. There is
@@ -34,7 +34,7 @@ public:
     /// A world with zero bounds and gravity, friction 1, no iterations, grid off and size 0,
     /// the view at its defaults; it empties the four registries and becomes current.
     TPhysics();
-    /// Unfiles the masses still filed in its grid.
+    /// Takes the masses still binned in its grid out of it.
     ~TPhysics() override;
 
     float boundsMaxX = 0, boundsMaxY = 0;  ///< lower-right corner of the world bounds, world units
@@ -131,10 +131,10 @@ public:
 
     /// What the library keeps on the world for its own use; nothing outside the library reads it.
     struct Bookkeeping {
-        /// Masses filed in this world's cells while it was current, less those taken out while
+        /// Masses binned in this world's cells while it was current, less those taken out while
         /// it was current. Never below the masses its cells really hold, so when it equals the
-        /// active masses filed here, no other mass is.
-        int64_t filedMasses = 0;
+        /// active masses binned here, no other mass is.
+        int64_t binnedMasses = 0;
     } internal;
 };
 

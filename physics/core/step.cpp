@@ -18,6 +18,7 @@
 #include "physics/core/constraint.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
+#include "physics/core/detail/grid_cells.h"
 #include "physics/core/detail/integrate.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
@@ -32,7 +33,7 @@ namespace {
 
 void CollideBounds(TPhysics& w, TMass& m) {
     detail::CollideBounds(w, m, [&](float x, float y, float depth) {
-        EmitContact(TColEvent::MASS_BOUNDS, m, &w, x, y, depth);
+        detail::EmitContact(TColEvent::MASS_BOUNDS, m, &w, x, y, depth);
     });
 }
 
@@ -51,7 +52,7 @@ void CollideNeighbours(TPhysics& w, TMass& m) {
     m.AddToGrid();
     if (!m.gridlink) return;
     const bool plain = typeid(m) == typeid(TMass);
-    const int32_t size = w.gridsize < TPhysics::MAX_GRID ? w.gridsize : TPhysics::MAX_GRID;
+    const int32_t size = detail::GridSize(w);
     for (int32_t cx = m.gridx - 1; cx <= m.gridx + 1; ++cx) {
         if (cx < 0 || cx >= size) continue;
         for (int32_t cy = m.gridy - 1; cy <= m.gridy + 1; ++cy) {
@@ -158,9 +159,9 @@ int TPhysics::Update() {
     std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
     TPhysics& w = *world;
-    StepGuard guard;
+    detail::StepGuard guard;
     // When no code outside the library can run during the step, it runs on the working copy.
-    detail::WorkingCopy copy(w, detail::State().step.dense);
+    detail::WorkingCopy copy(w);
     if (copy.Take() == detail::CopyRefusal::None) {
         RunStep(w, copy);
         copy.Return();

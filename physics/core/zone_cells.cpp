@@ -19,7 +19,7 @@ constexpr size_t kMostListed = 32;
 }  // namespace
 
 void ZoneCells::Begin(const TPhysics& w, float radius, int32_t registryLimit) {
-    const float cells = static_cast<float>(std::min(w.gridsize, TPhysics::MAX_GRID));
+    const float cells = static_cast<float>(GridSize(w));
     usable = zoneBroadPhase.enabled && cells >= 1 && std::isfinite(radius) && std::isfinite(w.ratiox) &&
              std::isfinite(w.ratioy) && w.ratiox > 0 && w.ratioy > 0;
     if (!usable) return;
@@ -34,7 +34,7 @@ void ZoneCells::Begin(const TPhysics& w, float radius, int32_t registryLimit) {
 
 void ZoneCells::Forget(const TPhysics& w, float cells, float radius, int32_t registryLimit) {
     if (answers.empty()) {
-        answers.assign(static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID, kNotAsked);
+        answers.assign(kGridCells, kNotAsked);
         listStart.assign(answers.size(), 0);
     }
     for (const int32_t cell : asked) answers[static_cast<size_t>(cell)] = kNotAsked;
@@ -76,7 +76,7 @@ const std::vector<int32_t>* ZoneCells::Near(float x, float y, float r, int32_t f
 void ZoneCells::Validate() {
     if (!usable) return;
     for (const int32_t cell : asked) {
-        const int32_t gx = cell % TPhysics::MAX_GRID, gy = cell / TPhysics::MAX_GRID;
+        const int32_t gx = CellX(cell), gy = CellY(cell);
         const float x = (static_cast<float>(gx) + 0.5f) / ratioX, y = (static_cast<float>(gy) + 0.5f) / ratioY;
         const std::vector<int32_t>* near = zoneBroadPhase.Query(x, y, reach, 0, zoneLimit);
         const Answer kept = answers[static_cast<size_t>(cell)];
@@ -95,7 +95,7 @@ void ZoneCells::Validate() {
 }
 
 ZoneCells::Answer ZoneCells::AskFirst(int32_t cell) {
-    const int32_t gx = cell % TPhysics::MAX_GRID, gy = cell / TPhysics::MAX_GRID;
+    const int32_t gx = CellX(cell), gy = CellY(cell);
     const float x = (static_cast<float>(gx) + 0.5f) / ratioX, y = (static_cast<float>(gy) + 0.5f) / ratioY;
     const std::vector<int32_t>* near = zoneBroadPhase.Query(x, y, reach, 0, zoneLimit);
     asked.push_back(cell);

@@ -1158,7 +1158,8 @@ KM_API void* kmGetUserData(kmHandle object);
 /* Called during the step with every contact, before it is recorded: the event is lent for the
  * call (kmRetain it to keep it) and the context is the one given to kmAddCollisionHook. Return 1
  * to let the event go on to the next hook and the records, 0 to drop it. The hook may call the
- * library, as a step's hooks may; while any hook is registered the step takes its general way. */
+ * library, as a step's hooks may; while any hook is registered the step works on the objects
+ * themselves rather than on a copy of them. */
 typedef int32_t (*kmCollisionHook)(kmColEvent event, void* context);
 
 /* Registers a collision hook; higher priorities run first, equal ones in order of adding, and

@@ -10,7 +10,7 @@ namespace {
 
 // Slot order is the order of activation, with released slots reused: stable between steps.
 template <class T>
-kmList ListOf(const kinemo::ActiveRegistry<T>& registry) {
+kmList ListOf(const kinemo::detail::ActiveRegistry<T>& registry) {
     auto list = std::make_shared<kinemo::capi::THandleList>();
     const int32_t limit = registry.Limit();
     for (int32_t k = 0; k < limit; ++k)

@@ -86,12 +86,12 @@ std::shared_ptr<TZone> TZone::Copy() {
 int TZone::Activate() {
     if (aIndex != -1) return 0;
     if (auto self = SelfAs<TZone>()) zoneRegistry.TakeSlot(self);
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     return 0;
 }
 
 int TZone::DeActivate() {
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     if (aIndex >= 0) zoneRegistry.ReleaseSlot(*this);
     return 0;
 }
@@ -120,7 +120,7 @@ float TZone::GetFriction() {
 
 int TZone::SetStyle(int32_t value) {
     style = value;
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     return 0;
 }
 int32_t TZone::GetStyle() {
@@ -130,13 +130,13 @@ int32_t TZone::GetStyle() {
 int TZone::Position(float x, float y) {
     offsetX = x;
     offsetY = y;
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     return 0;
 }
 int TZone::Move(float dx, float dy) {
     offsetX += dx;
     offsetY += dy;
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     return 0;
 }
 float TZone::GetPositionX() {
@@ -302,14 +302,14 @@ int TZone::UpdateArea() {
     area.resize(origArea.size());
     for (size_t k = 0; k + 1 < origArea.size(); k += 2)
         Transform(origArea[k], origArea[k + 1], area[k], area[k + 1]);
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     return 0;
 }
 
 int TZone::CalcQuadTree(int32_t level) {
     qtLevel = level;
     // Every change of the vertices ends here (and so do rotation and scale).
-    ZoneChanged(*this);
+    detail::ZoneChanged(*this);
     TBox box;
     if (!AreaBounds(area, box)) {
         quadTree = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// World-space boxes around zones: what the step's broad phase files a zone under, and what
+// World-space boxes around zones: what the step's broad phase bins a zone under, and what
 // drawing code tests against the view to skip zones that cannot show.
 
 #include "physics/zones/zone.h"

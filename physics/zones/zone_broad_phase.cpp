@@ -7,7 +7,7 @@
 #include "physics/zones/zone.h"
 #include "physics/zones/zone_bounds.h"
 
-namespace kinemo {
+namespace kinemo::detail {
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int32_t kFewZones = 8;
 constexpr int32_t kLeafSize = 4;
 // A box over more cells than this would cost more in the grid than it saves: it goes to the tree.
 constexpr int64_t kMaxCellsPerBox = 16;
-// The grid has about this many cells per filed box at most, and no more than this many cells.
+// The grid has about this many cells per binned box at most, and no more than this many cells.
 constexpr int64_t kCellsPerBox = 4;
 constexpr int64_t kMaxCells = int64_t{1} << 22;
 
@@ -57,7 +57,7 @@ void ZoneBroadPhase::Clear() {
     dirty.clear();
     loose.clear();
     everywhere.clear();
-    filedBoxes = 0;
+    binnedBoxes = 0;
     columns = rows = 0;
     cellStart.clear();
     gridSlots.clear();
@@ -112,7 +112,7 @@ void ZoneBroadPhase::Refresh() {
         e.dirty = false;
         Classify(slot, e);
         // Whatever the grid or the tree holds for this slot is out of date from now on.
-        e.filed = false;
+        e.binned = false;
         if (e.kind == BOX && !e.inLoose) {
             e.inLoose = true;
             loose.push_back(slot);
@@ -124,17 +124,17 @@ void ZoneBroadPhase::Refresh() {
     dirty.clear();
     Compact(loose, entries, BOX, &Entry::inLoose);
     Compact(everywhere, entries, EVERYWHERE, &Entry::inEverywhere);
-    // Loose boxes are tested one by one; once they are many, filing them all anew pays.
-    if (loose.size() > 32 + static_cast<size_t>(filedBoxes) / 8) Rebuild();
+    // Loose boxes are tested one by one; once they are many, binning them all anew pays.
+    if (loose.size() > 32 + static_cast<size_t>(binnedBoxes) / 8) Rebuild();
 }
 
 void ZoneBroadPhase::Rebuild() {
-    filedBoxes = 0;
+    binnedBoxes = 0;
     for (size_t slot = 0; slot < entries.size(); ++slot) {
         Entry& e = entries[slot];
         e.inLoose = false;
-        e.filed = e.kind == BOX;
-        filedBoxes += e.filed;
+        e.binned = e.kind == BOX;
+        binnedBoxes += e.binned;
     }
     loose.clear();
     BuildGrid();
@@ -162,10 +162,10 @@ void ZoneBroadPhase::BuildGrid() {
     cellStart.clear();
     gridSlots.clear();
     treeSlots.clear();
-    if (filedBoxes == 0) return;
+    if (binnedBoxes == 0) return;
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, sides = 0;
     for (const Entry& e : entries) {
-        if (!e.filed) continue;
+        if (!e.binned) continue;
         minX = std::min(minX, e.minX);
         minY = std::min(minY, e.minY);
         maxX = std::max(maxX, e.maxX);
@@ -175,8 +175,8 @@ void ZoneBroadPhase::BuildGrid() {
     // Cells about as large as the average box, so that most boxes cover a few; larger when the
     // boxes are spread so thinly that the grid would be mostly empty cells.
     const double width = maxX - minX, height = maxY - minY;
-    const int64_t most = std::min(kMaxCells, kCellsPerBox * filedBoxes + 64);
-    cell = std::max({sides / filedBoxes, std::sqrt(width * height / static_cast<double>(most)), kTiny});
+    const int64_t most = std::min(kMaxCells, kCellsPerBox * binnedBoxes + 64);
+    cell = std::max({sides / binnedBoxes, std::sqrt(width * height / static_cast<double>(most)), kTiny});
     const auto count = [](double extent, double size) {
         return static_cast<int64_t>(std::min(std::floor(extent / size), 1e9)) + 1;
     };
@@ -199,7 +199,7 @@ void ZoneBroadPhase::BuildGrid() {
     };
     for (size_t slot = 0; slot < entries.size(); ++slot) {
         const Entry& e = entries[slot];
-        if (!e.filed) continue;
+        if (!e.binned) continue;
         const CellRange c = Cells(e.minX, e.minY, e.maxX, e.maxY);
         if (inGrid(c)) {
             eachCell(c, [this](size_t k) { ++cellStart[k + 1]; });
@@ -212,7 +212,7 @@ void ZoneBroadPhase::BuildGrid() {
     std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
     for (size_t slot = 0; slot < entries.size(); ++slot) {
         const Entry& e = entries[slot];
-        if (!e.filed) continue;
+        if (!e.binned) continue;
         const CellRange c = Cells(e.minX, e.minY, e.maxX, e.maxY);
         if (!inGrid(c)) continue;
         eachCell(c,
@@ -282,7 +282,7 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius
                 for (int32_t i = cellStart[k]; i < cellStart[k + 1]; ++i) {
                     const int32_t slot = gridSlots[static_cast<size_t>(i)];
                     const Entry& e = entries[static_cast<size_t>(slot)];
-                    if (e.filed && wanted(slot) && meets(e)) found.push_back(slot);
+                    if (e.binned && wanted(slot) && meets(e)) found.push_back(slot);
                 }
             }
         }
@@ -308,7 +308,7 @@ const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius
             for (int32_t k = node.first; k < node.first + node.count; ++k) {
                 const int32_t slot = treeSlots[static_cast<size_t>(k)];
                 const Entry& e = entries[static_cast<size_t>(slot)];
-                if (e.filed && wanted(slot) && meets(e)) found.push_back(slot);
+                if (e.binned && wanted(slot) && meets(e)) found.push_back(slot);
             }
         }
     }
@@ -340,4 +340,4 @@ void ZoneChanged(const TZone& zone) {
     if (zone.aIndex >= 0) zoneBroadPhase.Touch(zone.aIndex);
 }
 
-}  // namespace kinemo
+}  // namespace kinemo::detail

@@ -84,7 +84,7 @@ int TZone::Collide(TMass& mass) {
     if (!detail::FindZoneHit(*this, mass.posX, mass.posY, mass.radius, hit)) return 0;
     ColResponse(*this, mass, hit.normalX, hit.normalY, hit.depth);
     // Same as Emit(Create(mass, zone, ...)), without making an event when no hook wants one.
-    EmitContact(TColEvent::MASS_ZONE, mass, this, hit.x, hit.y, hit.depth);
+    detail::EmitContact(TColEvent::MASS_ZONE, mass, this, hit.x, hit.y, hit.depth);
     return 0;
 }
 

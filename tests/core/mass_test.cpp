@@ -104,7 +104,7 @@ TEST_F(MassTest, ReferenceCountingActivates) {
     EXPECT_EQ(misuse.Count(), 1);
 }
 
-TEST_F(MassTest, GridFilesByWorldOriginAndClampsToBorderCells) {
+TEST_F(MassTest, GridBinsByWorldOriginAndClampsToBorderCells) {
     const struct {
         float x, y;
         int32_t gx, gy;

@@ -18,20 +18,20 @@ namespace {
 
 // Slots a loop visits: highWater, bounded by the table, which a hook may replace.
 template <class T>
-int32_t SlotLimit(const ActiveRegistry<T>& registry) {
+int32_t SlotLimit(const detail::ActiveRegistry<T>& registry) {
     const auto size = static_cast<int32_t>(registry.slots.size());
     return registry.highWater < size ? registry.highWater : size;
 }
 
 template <class T>
-T* SlotAt(const ActiveRegistry<T>& registry, int32_t k) {
+T* SlotAt(const detail::ActiveRegistry<T>& registry, int32_t k) {
     return k >= 0 && static_cast<size_t>(k) < registry.slots.size() ? registry.slots[static_cast<size_t>(k)].get()
                                                                       : nullptr;
 }
 
 // --- the grid's cell lists, the reference's own copy ------------------------------------------
 
-// The cell lists as the grid rule defines them: filing a mass takes it out of its list and appends
+// The cell lists as the grid rule defines them: binning a mass takes it out of its list and appends
 // it at the end of the list of the cell floor(pos x ratio), clamped to the grid. Kept apart from
 // the library's own grid so that a change there shows as a difference. Every step refiles every
 // active mass in slot order before anything else, so the lists can start afresh with each step;
@@ -52,7 +52,7 @@ class ReferenceGrid {
     }
 
     // Takes the mass out of its list (if it is in one) and appends it to the list of its cell.
-    void File(TMass& m) {
+    void Bin(TMass& m) {
         Remove(m);
         const int32_t size = world->gridsize < TPhysics::MAX_GRID ? world->gridsize : TPhysics::MAX_GRID;
         if (size < 1) return;
@@ -75,7 +75,7 @@ class ReferenceGrid {
         return it == links.end() ? nullptr : it->second.next;
     }
 
-    // Where the mass was last filed; false when it is in no list.
+    // Where the mass was last binned; false when it is in no list.
     bool CellOf(TMass& m, int32_t& x, int32_t& y) const {
         const auto it = links.find(&m);
         if (it == links.end()) return false;
@@ -86,7 +86,7 @@ class ReferenceGrid {
 
     // Brings the lists up to date with the registry after foreign code ran: masses let go leave
     // their lists, masses activated (or activated again under another slot) are appended, in
-    // slot order, as their activation filed them.
+    // slot order, as their activation binned them.
     void Sync() {
         // Most calls change nothing: the registry's slots as they were at the last look say so.
         const int32_t limit = SlotLimit(massRegistry);
@@ -102,7 +102,7 @@ class ReferenceGrid {
             TMass* m = SlotAt(massRegistry, k);
             if (!m || links.count(m)) continue;
             keep.push_back(massRegistry.slots[static_cast<size_t>(k)]);
-            File(*m);
+            Bin(*m);
         }
     }
 
@@ -330,7 +330,7 @@ void Collide(TMass& m, TMass& o) {
 }
 
 void CollideNeighbours(TPhysics& w, TMass& m) {
-    grid.File(m);
+    grid.Bin(m);
     int32_t gx, gy;
     if (!grid.CellOf(m, gx, gy)) return;
     const int32_t size = w.gridsize < TPhysics::MAX_GRID ? w.gridsize : TPhysics::MAX_GRID;
@@ -376,7 +376,7 @@ int ReferenceUpdate() {
             m->oldPosX = x;
             m->oldPosY = y;
         }
-        grid.File(*m);
+        grid.Bin(*m);
     }
 
     TColEvent::Flush();

@@ -4,7 +4,7 @@
 
 namespace kinemo::testing {
 
-/// One step of the current world, done the plain way: integration and grid filing in slot order,
+/// One step of the current world, done the plain way: integration and grid binning in slot order,
 /// the previous step's events flushed, then per iteration every constraint relaxed and every mass
 /// in slot order pushed out of the bounds, asked of every zone in slot order and collided with
 /// the masses of its 3 x 3 grid cells (grid on) or of the later slots (grid off); every contact

@@ -62,22 +62,22 @@ std::vector<OrderCase> Cases() {
 TEST(RelaxOrderTest, KeepsTheOrderOfEveryMovedMassAndBringsIndependentOnesTogether) {
     for (const OrderCase& test : Cases()) {
         SCOPED_TRACE(test.name);
-        std::vector<DenseMass> masses(static_cast<size_t>(test.masses), DenseMass{});
+        std::vector<CopyMass> masses(static_cast<size_t>(test.masses), CopyMass{});
         for (const int32_t k : test.frozen) masses[static_cast<size_t>(k)].frozen = 1;
-        std::vector<DenseConstraint> constraints;
+        std::vector<CopyConstraint> constraints;
         for (size_t k = 0; k < test.pairs.size(); ++k)
             // The rest length names the constraint's slot.
             constraints.push_back({test.pairs[k].first, test.pairs[k].second, static_cast<float>(k), 1, {0.5f, 0.5f}});
         RelaxOrderBuffers buffers;
-        std::vector<DenseConstraint> ordered = constraints;
-        OrderByWave(ordered, masses, buffers);
+        std::vector<CopyConstraint> ordered = constraints;
+        OrderByLevel(ordered, masses, buffers);
 
         ASSERT_EQ(ordered.size(), constraints.size());
         std::vector<bool> seen(constraints.size(), false);
         std::vector<float> lastOfMass(masses.size(), -1);
         bool moved = false;
         for (size_t k = 0; k < ordered.size(); ++k) {
-            const DenseConstraint& c = ordered[k];
+            const CopyConstraint& c = ordered[k];
             const size_t slot = static_cast<size_t>(c.restLength);
             ASSERT_LT(slot, constraints.size());
             EXPECT_FALSE(seen[slot]) << "constraint " << slot << " twice";
@@ -97,13 +97,13 @@ TEST(RelaxOrderTest, KeepsTheOrderOfEveryMovedMassAndBringsIndependentOnesTogeth
 }
 
 TEST(RelaxOrderTest, NeighboursInTheOrderOfAClothSeldomShareAMass) {
-    std::vector<DenseMass> masses(100 * 100, DenseMass{});
-    std::vector<DenseConstraint> constraints;
+    std::vector<CopyMass> masses(100 * 100, CopyMass{});
+    std::vector<CopyConstraint> constraints;
     for (const auto& [first, second] : Cloth(100, 100)) constraints.push_back({first, second, 0, 1, {0.5f, 0.5f}});
     const auto sharingNeighbours = [&] {
         size_t sharing = 0;
         for (size_t k = 1; k < constraints.size(); ++k) {
-            const DenseConstraint &a = constraints[k - 1], &c = constraints[k];
+            const CopyConstraint &a = constraints[k - 1], &c = constraints[k];
             sharing += a.first == c.first || a.first == c.second || a.second == c.first || a.second == c.second;
         }
         return sharing;
@@ -112,7 +112,7 @@ TEST(RelaxOrderTest, NeighboursInTheOrderOfAClothSeldomShareAMass) {
     // other; each waits for the one before.
     EXPECT_GT(sharingNeighbours(), constraints.size() / 3);
     RelaxOrderBuffers buffers;
-    OrderByWave(constraints, masses, buffers);
+    OrderByLevel(constraints, masses, buffers);
     EXPECT_LT(sharingNeighbours(), constraints.size() / 100);
 }
 
@@ -167,9 +167,9 @@ std::vector<uint32_t> ClothUnderChanges(int (*step)()) {
 
 TEST(RelaxOrderTest, ChangesBetweenStepsAreSeenByTheNextStep) {
     const std::vector<uint32_t> reference = ClothUnderChanges(&kinemo::testing::ReferenceUpdate);
-    const uint64_t denseBefore = State().step.denseSteps;
+    const uint64_t copyStepsBefore = State().step.copySteps;
     const std::vector<uint32_t> actual = ClothUnderChanges(&TPhysics::Update);
-    EXPECT_EQ(State().step.denseSteps - denseBefore, 80u);
+    EXPECT_EQ(State().step.copySteps - copyStepsBefore, 80u);
     ASSERT_EQ(actual.size(), reference.size());
     const auto at = std::mismatch(reference.begin(), reference.end(), actual.begin()).first - reference.begin();
     EXPECT_EQ(static_cast<size_t>(at), reference.size()) << "mass " << at % 72 / 2 << " after step " << at / 72 + 1;

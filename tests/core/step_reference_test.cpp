@@ -427,9 +427,9 @@ TEST(StepReference, TheStepOnItsWorkingCopyGivesTheReferenceResultsBitForBit) {
     const int32_t groups = nextUniqueGroup;
     const std::vector<StepTrace> reference = MixedScene(&kinemo::testing::ReferenceUpdate, Variant::kPlain).Run();
     nextUniqueGroup = groups;
-    const uint64_t denseBefore = detail::State().step.denseSteps;
+    const uint64_t copyStepsBefore = detail::State().step.copySteps;
     const std::vector<StepTrace> actual = MixedScene(&TPhysics::Update, Variant::kPlain).Run();
-    const uint64_t dense = detail::State().step.denseSteps - denseBefore;
+    const uint64_t dense = detail::State().step.copySteps - copyStepsBefore;
 
     EXPECT_EQ(FirstDifference(reference, actual), "");
     // The steps with hooks ran on the masses, all others on the copy.

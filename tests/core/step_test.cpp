@@ -169,7 +169,7 @@ TEST_F(StepTest, AHookThatTakesOutTheMassJustMetDoesNotEndTheCellsWalk) {
     TPhysics::UseShiftedGrid(1);
     TPhysics::SetIterations(1);
     TPhysics::SetGravity(0, 0);
-    // Three overlapping masses in one cell, filed in slot order: the first meets the other two.
+    // Three overlapping masses in one cell, binned in slot order: the first meets the other two.
     auto walker = Active(100, 100, 5, 1);
     auto dropped = Active(104, 100, 5, 2);
     auto after = Active(100, 104, 5, 3);

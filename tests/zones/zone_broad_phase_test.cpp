@@ -79,7 +79,7 @@ TEST_F(ZoneBroadPhaseQuery, FollowsEveryChangeOfAZone) {
     EXPECT_EQ(Named(500, 500, 3), std::vector<int>({7}));
 }
 
-TEST_F(ZoneBroadPhaseQuery, BoxesOfEverySizeAreFiledTogether) {
+TEST_F(ZoneBroadPhaseQuery, BoxesOfEverySizeAreBinnedTogether) {
     // Enough new zones at once to file them all anew: a line across all of them, too long for a
     // few cells, and short lines in between.
     zones.push_back(TZone::Create({-10, 100, 20000, 100}, TZone::LINE, 0, 2, 1));
@@ -104,7 +104,7 @@ TEST_F(ZoneBroadPhaseQuery, BoxesOfEverySizeAreFiledTogether) {
     EXPECT_EQ(Named(5005, 50, 1e6f), all);  // a mass over every cell
 }
 
-TEST_F(ZoneBroadPhaseQuery, ManyChangedZonesAreRefiledTogether) {
+TEST_F(ZoneBroadPhaseQuery, ManyChangedZonesAreRebinnedTogether) {
     // Enough moved zones to rebuild the whole tree, then one more change after that.
     for (auto& z : zones) z->Move(0, 100);
     EXPECT_EQ(Named(5005, 104, 5), std::vector<int>({5}));

@@ -12,7 +12,7 @@
 
 #include "platform/assert.h"
 
-namespace kinemo::sets {
+namespace kinemo::detail::sets {
 
 template <class T>
 using Array = std::vector<std::shared_ptr<T>>;
@@ -101,6 +101,6 @@ void Clean(int32_t& count, Array<T>& array) {
     count = k;
 }
 
-}  // namespace kinemo::sets
+}  // namespace kinemo::detail::sets
 
 #endif  // KINEMO_PHYSICS_BODIES_DETAIL_ADVBODY_SETS_H

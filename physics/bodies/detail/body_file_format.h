@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kinemo::bodyfile {
+namespace kinemo::detail::bodyfile {
 
 inline constexpr const char* kWrittenHeader = "B112";
 inline constexpr const char* kExtension = ".kmb";
@@ -39,6 +39,6 @@ inline std::string ImageFileName(const std::string& stem, int32_t n) {
     return stem + "_img" + std::to_string(n) + ".png";
 }
 
-}  // namespace kinemo::bodyfile
+}  // namespace kinemo::detail::bodyfile
 
 #endif  // KINEMO_PHYSICS_BODIES_DETAIL_BODY_FILE_FORMAT_H

@@ -9,7 +9,7 @@
 
 #include "physics/core/mass.h"
 
-namespace kinemo {
+namespace kinemo::detail {
 
 class TGroupReplacement {
   public:
@@ -30,6 +30,6 @@ class TGroupReplacement {
     std::unordered_map<int32_t, int32_t> given;  // group in the source -> group handed out
 };
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_BODIES_DETAIL_GROUP_REPLACEMENT_H

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace kinemo {
+namespace kinemo::detail {
 
 inline constexpr float kLeastDistance = 0.0001f;
 
@@ -39,6 +39,6 @@ inline void TangentialVelocity(float vx, float vy, float nx, float ny, float& tx
     ty = vy - ny * along;
 }
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_CONTACT_MATH_H

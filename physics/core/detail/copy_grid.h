@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "physics/core/detail/dense_step.h"
-#include "physics/core/detail/grid_filing.h"
+#include "physics/core/detail/grid_cells.h"
+#include "physics/core/detail/working_copy_buffers.h"
 #include "physics/core/physics.h"
 
 namespace kinemo::detail {
@@ -17,17 +17,17 @@ inline constexpr int32_t kNone = -1;  ///< no place in the copy, no cell
 
 class CopyGrid {
 public:
-    CopyGrid(const TPhysics& w, DenseStepBuffers& b, int32_t size) : w(w), b(b), size(size) {}
+    CopyGrid(const TPhysics& w, WorkingCopyBuffers& b, int32_t size) : w(w), b(b), size(size) {}
 
     /// TMass::AddToGrid on the copy: appended to its cell's list, unless already last there.
     void Bin(int32_t i) {
-        DenseMass& m = b.masses[static_cast<size_t>(i)];
+        CopyMass& m = b.masses[static_cast<size_t>(i)];
         int32_t gx, gy;
         GridCellOf(w, size, m.posX, m.posY, gx, gy);
-        const int32_t cell = gx * TPhysics::MAX_GRID + gy;
+        const int32_t cell = CellIndex(gx, gy);
         // Last in its list is last in its cell's: known without reading the cell.
         if (m.cell == cell && m.next == kNone) return;
-        DenseCell& to = b.cells[static_cast<size_t>(cell)];
+        CopyCell& to = b.cells[static_cast<size_t>(cell)];
         if (m.cell == cell) {
             // Within its cell, from the middle of the list to its end: the counts stay.
             (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : to.head) = m.next;
@@ -39,10 +39,10 @@ public:
             return;
         }
         // Only the cell it joins matters: a neighbourhood of one group stays so when a mass leaves.
-        // (The step's first filing, from no cell, comes before any walk could mark a cell.)
+        // (The step's first binning, from no cell, comes before any walk could mark a cell.)
         if (passSameGroupCells && m.cell != kNone) Unsettle(cell);
         if (m.cell != kNone) {
-            DenseCell& from = b.cells[static_cast<size_t>(m.cell)];
+            CopyCell& from = b.cells[static_cast<size_t>(m.cell)];
             (m.prev != kNone ? b.masses[static_cast<size_t>(m.prev)].next : from.head) = m.next;
             (m.next != kNone ? b.masses[static_cast<size_t>(m.next)].prev : from.tail) = m.prev;
             --from.count;
@@ -62,21 +62,21 @@ public:
 
     /// A mass joins the cell: the walks from it and its neighbours must look again.
     void Unsettle(int32_t cell) {
-        const int32_t gx = cell / TPhysics::MAX_GRID, gy = cell % TPhysics::MAX_GRID;
+        const int32_t gx = CellX(cell), gy = CellY(cell);
         for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, size - 1); ++cx)
             for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, size - 1); ++cy)
-                b.oneGroupAround[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)] = 0;
+                b.oneGroupAround[static_cast<size_t>(CellIndex(cx, cy))] = 0;
     }
 
-    /// Whether every mass filed in the cell is of the group (or none is): a walk of a mass of
+    /// Whether every mass binned in the cell is of the group (or none is): a walk of a mass of
     /// that group through it would meet none it collides with. (A group that is NaN equals
     /// nothing, so a cell holding such a mass is always walked.)
-    static bool AllOfGroup(const DenseCell& cell, float group) {
+    static bool AllOfGroup(const CopyCell& cell, float group) {
         return cell.sameGroup == cell.count && (cell.count == 0 || cell.group == group);
     }
 
     const TPhysics& w;
-    DenseStepBuffers& b;
+    WorkingCopyBuffers& b;
     int32_t size;  ///< cells per axis, fixed when the copy is taken
     /// Whether walks pass over cells whose neighbourhood holds only the walking mass's group.
     bool passSameGroupCells = false;

@@ -6,7 +6,7 @@
 
 #include "physics/core/col_event.h"
 
-namespace kinemo {
+namespace kinemo::detail {
 
 /// Reports a contact the library resolved: the same as Emit(Create(mass, partner, x, y, force)),
 /// but when no hook is registered a repeated pair is merged without making an event at all.
@@ -17,6 +17,6 @@ void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, 
 /// since the last Flush must have come this way.
 void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
-#include "physics/core/detail/contact_log.h"
-#include "physics/core/detail/dense_step.h"
+#include "physics/core/detail/copy_refusal.h"
 #include "physics/core/detail/pair_table.h"
 #include "physics/core/detail/registry.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -26,6 +25,15 @@ namespace kinemo {
 class TPhysics;
 
 namespace detail {
+
+class ContactLog;
+struct WorkingCopyBuffers;
+
+/// Frees the working copy's buffers where their type is known, so that the state needs only
+/// its name.
+struct WorkingCopyBuffersDelete {
+    void operator()(WorkingCopyBuffers* buffers) const;
+};
 
 /// The collision events of the current step and what the queue keeps between steps.
 struct EventState {
@@ -65,10 +73,11 @@ struct StepState {
     int32_t depth = 0;
     /// Elements the registries let go while a step runs, kept alive until it ends.
     std::vector<std::shared_ptr<void>> graveyard;
-    /// The working copy of the steps that run on one (see DenseStep).
-    DenseStepBuffers dense;
+    /// The buffers of the working copy the steps that run on one use (see working_copy.h);
+    /// made by the first such step and kept for the next.
+    std::unique_ptr<WorkingCopyBuffers, WorkingCopyBuffersDelete> workingCopy;
     /// Steps run on the working copy since the library started, for tests and benchmarks.
-    uint64_t denseSteps = 0;
+    uint64_t copySteps = 0;
     /// Why the last step (the outermost, or a nested one) did not run on the copy.
     CopyRefusal lastRefusal = CopyRefusal::None;
 };
@@ -121,11 +130,12 @@ void ResetLibrary();
 }  // namespace detail
 
 /// The documented module-level names, as references into the state.
-inline constexpr ActiveRegistry<TMass>& massRegistry = detail::libraryState.massRegistry;
-inline constexpr ActiveRegistry<TConstraint>& constraintRegistry = detail::libraryState.constraintRegistry;
-inline constexpr ActiveRegistry<TZone>& zoneRegistry = detail::libraryState.zoneRegistry;
-inline constexpr ActiveRegistry<TAdvBody>& bodyRegistry = detail::libraryState.bodyRegistry;
-inline constexpr ZoneBroadPhase& zoneBroadPhase = detail::libraryState.zoneBroadPhase;
+inline constexpr detail::ActiveRegistry<TMass>& massRegistry = detail::libraryState.massRegistry;
+inline constexpr detail::ActiveRegistry<TConstraint>& constraintRegistry =
+    detail::libraryState.constraintRegistry;
+inline constexpr detail::ActiveRegistry<TZone>& zoneRegistry = detail::libraryState.zoneRegistry;
+inline constexpr detail::ActiveRegistry<TAdvBody>& bodyRegistry = detail::libraryState.bodyRegistry;
+inline constexpr detail::ZoneBroadPhase& zoneBroadPhase = detail::libraryState.zoneBroadPhase;
 inline constexpr int32_t& nextUniqueGroup = detail::libraryState.nextUniqueGroup;
 inline constexpr int32_t& eventMode = detail::libraryState.events.mode;
 

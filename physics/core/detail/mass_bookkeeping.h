@@ -1,6 +1,6 @@
 #pragma once
 // What the library keeps on a mass for its own use and that is no part of the mass's data: the
-// links of the grid cell list it is filed in, and the records of the step's contacts it keys.
+// links of the grid cell list it is binned in, and the records of the step's contacts it keys.
 // TMass holds it as its last member; nothing outside the library reads it.
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class TObject;
 namespace detail {
 
 struct MassBookkeeping {
-    /// Neighbours in the list of the grid cell the mass is filed in; none at either end and
-    /// while it is not filed.
+    /// Neighbours in the list of the grid cell the mass is binned in; none at either end and
+    /// while it is not binned.
     TMass* gridPrev = nullptr;
     TMass* gridNext = nullptr;
 

@@ -11,7 +11,7 @@
 
 #include "physics/core/col_event.h"
 
-namespace kinemo {
+namespace kinemo::detail {
 
 class PairTable {
 public:
@@ -42,6 +42,6 @@ inline void OrderPair(const TObject*& a, const TObject*& b) {
     if (std::less<const TObject*>()(b, a)) std::swap(a, b);
 }
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_PAIR_TABLE_H

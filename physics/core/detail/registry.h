@@ -10,14 +10,18 @@
 
 namespace kinemo {
 
-/// While a step runs, elements that a registry lets go are kept alive until it ends, so that
-/// the step never touches a freed element when a collision hook removes one.
-void DeferRelease(std::shared_ptr<void> element);
-
 class TMass;
 class TConstraint;
 class TZone;
 class TAdvBody;
+
+}  // namespace kinemo
+
+namespace kinemo::detail {
+
+/// While a step runs, elements that a registry lets go are kept alive until it ends, so that
+/// the step never touches a freed element when a collision hook removes one.
+void DeferRelease(std::shared_ptr<void> element);
 
 inline constexpr int32_t kRegistryCapacity = 1024;
 
@@ -88,6 +92,6 @@ struct ActiveRegistry {
     }
 };
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_REGISTRY_H

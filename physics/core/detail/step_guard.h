@@ -3,7 +3,7 @@
 // Marks the time a step runs: elements that registries let go meanwhile stay alive until the
 // outermost guard ends, so loops holding plain pointers to them stay valid.
 
-namespace kinemo {
+namespace kinemo::detail {
 
 class StepGuard {
 public:
@@ -13,6 +13,6 @@ public:
     StepGuard& operator=(const StepGuard&) = delete;
 };
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_STEP_GUARD_H

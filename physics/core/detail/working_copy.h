@@ -12,10 +12,11 @@
 
 #include "physics/core/col_event.h"
 #include "physics/core/detail/copy_grid.h"
-#include "physics/core/detail/dense_step.h"
+#include "physics/core/detail/copy_refusal.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
+#include "physics/core/detail/working_copy_buffers.h"
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
@@ -29,7 +30,7 @@ namespace kinemo::detail {
 // them into records.
 class ContactLogging {
 public:
-    ContactLogging(DenseStepBuffers& b, size_t places) : events(State().events), log(b.log) {
+    ContactLogging(WorkingCopyBuffers& b, size_t places) : events(State().events), log(b.log) {
         on = events.mode != TColEvent::MODE_DISCARD;
         if (!on) return;
         log.Begin(events.mode, b.placeOfSlot, places);
@@ -53,7 +54,8 @@ private:
 
 class WorkingCopy {
 public:
-    WorkingCopy(TPhysics& w, DenseStepBuffers& b) : w(w), b(b), grid(w, b, 0) {}
+    /// A copy of the world's masses in the buffers the step state keeps.
+    explicit WorkingCopy(TPhysics& w) : w(w), b(Buffers(State().step)), grid(w, b, 0) {}
 
     /// Copies the step's elements and returns CopyRefusal::None, or returns why the step must
     /// run on the masses themselves, having changed nothing.
@@ -66,8 +68,8 @@ public:
 
     void BeginStep();  // takes the masses out of the world's grid
     int32_t Count() const { return static_cast<int32_t>(active); }
-    DenseMass* At(int32_t k) { return &b.masses[static_cast<size_t>(k)]; }
-    void Bin(int32_t i, const DenseMass&) { grid.Bin(i); }
+    CopyMass* At(int32_t k) { return &b.masses[static_cast<size_t>(k)]; }
+    void Bin(int32_t i, const CopyMass&) { grid.Bin(i); }
     void BeginContacts() {
         logging.emplace(b, active);
         logContacts = logging->on;
@@ -79,24 +81,24 @@ public:
         }
     }
     void RelaxConstraints() {
-        for (const DenseConstraint& c : b.constraints)
+        for (const CopyConstraint& c : b.constraints)
             RelaxPair(b.masses[static_cast<size_t>(c.first)], b.masses[static_cast<size_t>(c.second)], c.restLength,
                       c.stiffness, c.shares);
     }
-    void CollideBounds(int32_t i, DenseMass& m) {
+    void CollideBounds(int32_t i, CopyMass& m) {
         detail::CollideBounds(w, m, [&](float x, float y, float depth) {
             if (logContacts) b.log.Add(TColEvent::MASS_BOUNDS, *b.objects[static_cast<size_t>(i)], &w, x, y, depth, i);
         });
     }
-    void CollideZones(int32_t i, DenseMass& m) {
+    void CollideZones(int32_t i, CopyMass& m) {
         // (The zones would leave a frozen mass or one of group 0 alone.)
         if (hasZones && !m.frozen && m.colGroup != 0) CollideZonesOf(m, i);
     }
-    void CollideNeighbours(int32_t i, const DenseMass&) {
+    void CollideNeighbours(int32_t i, const CopyMass&) {
         grid.Bin(i);
         if (massesMeet) Walk(i);
     }
-    void CollideLaterMasses(int32_t i, const DenseMass&) {
+    void CollideLaterMasses(int32_t i, const CopyMass&) {
         if (massesMeet) MeetLaterMasses(i);
     }
     void EndContacts() {
@@ -107,8 +109,8 @@ public:
 private:
     // A pair that may meet: resolved on the copy, logged for the events.
     void Contact(int32_t i, int32_t o) {
-        DenseMass& m = b.masses[static_cast<size_t>(i)];
-        DenseMass& other = b.masses[static_cast<size_t>(o)];
+        CopyMass& m = b.masses[static_cast<size_t>(i)];
+        CopyMass& other = b.masses[static_cast<size_t>(o)];
         float force;
         if (!ResolveMassContact(m, other, force) || !logContacts) return;
         TMass& a = *b.objects[static_cast<size_t>(i)];
@@ -121,23 +123,23 @@ private:
     void Walk(int32_t i) {
         // The buffers do not move during the walk; held here, their addresses need no reload
         // after every contact.
-        DenseMass* const masses = b.masses.data();
-        const DenseCell* const cells = b.cells.data();
-        const DenseMass& m = masses[i];
+        CopyMass* const masses = b.masses.data();
+        const CopyCell* const cells = b.cells.data();
+        const CopyMass& m = masses[i];
         // Inside a body, away from anything else, the walk finds only the body's own masses;
         // once it has found that, later walks from the cell are spared until a mass comes near.
         if (grid.passSameGroupCells && b.oneGroupAround[static_cast<size_t>(m.cell)] == b.step) return;
         bool oneGroup = grid.passSameGroupCells;
-        const int32_t gx = m.cell / TPhysics::MAX_GRID, gy = m.cell % TPhysics::MAX_GRID;
+        const int32_t gx = CellX(m.cell), gy = CellY(m.cell);
         for (int32_t cx = gx - 1; cx <= gx + 1; ++cx) {
             if (cx < 0 || cx >= grid.size) continue;
             for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
                 if (cy < 0 || cy >= grid.size) continue;
-                const DenseCell& cell = cells[cx * TPhysics::MAX_GRID + cy];
+                const CopyCell& cell = cells[CellIndex(cx, cy)];
                 if (grid.passSameGroupCells && CopyGrid::AllOfGroup(cell, m.colGroup)) continue;
                 oneGroup = false;
                 for (int32_t o = cell.head; o != kNone;) {
-                    const DenseMass& other = masses[o];
+                    const CopyMass& other = masses[o];
                     const int32_t next = other.next;
                     if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other)) Contact(i, o);
                     o = next;
@@ -149,9 +151,9 @@ private:
 
     // Without the grid: every mass after it in the copy.
     void MeetLaterMasses(int32_t i) {
-        const DenseMass& m = b.masses[static_cast<size_t>(i)];
+        const CopyMass& m = b.masses[static_cast<size_t>(i)];
         for (size_t o = static_cast<size_t>(i) + 1; o < active; ++o) {
-            const DenseMass& other = b.masses[o];
+            const CopyMass& other = b.masses[o];
             if (other.colGroup != 0 && other.colGroup != m.colGroup && BoxesMeet(m, other))
                 Contact(i, static_cast<int32_t>(o));
         }
@@ -159,13 +161,13 @@ private:
 
     // Every zone is a plain TZone with the standard response (see Gather), so its contact is
     // worked out on the copy. A mass no zone can reach is left alone, as asking them would.
-    void CollideZonesOf(DenseMass& m, int32_t i) {
+    void CollideZonesOf(CopyMass& m, int32_t i) {
         if (b.zoneCells.NoZoneCanReach(m.posX, m.posY)) return;
         const int32_t limit = zoneRegistry.Limit();
         const std::vector<int32_t>* near =
             zoneBroadPhase.enabled ? b.zoneCells.Near(m.posX, m.posY, m.radius, 0, limit) : nullptr;
         if (near && near->empty()) return;
-        CollideZonesWith(m, limit, near, &b.zoneCells, [&](TZone& zone, DenseMass& mass) {
+        CollideZonesWith(m, limit, near, &b.zoneCells, [&](TZone& zone, CopyMass& mass) {
             ZoneHit hit;
             if (!FindZoneHit(zone, mass.posX, mass.posY, mass.radius, hit)) return;
             DefaultZoneResponse(zone.friction, mass, hit.normalX, hit.normalY, hit.depth);
@@ -175,6 +177,7 @@ private:
         });
     }
 
+    static WorkingCopyBuffers& Buffers(StepState& step);
     CopyRefusal Refusal();
     CopyRefusal Gather();
     // Checks of what is kept between steps against a recomputation (KINEMO_VALIDATE builds).
@@ -182,11 +185,11 @@ private:
     void ValidateGrid() const;
     bool ReuseConstraintLayout();
     CopyRefusal GatherConstraints();
-    void Copy(const TConstraint& c, int32_t first, int32_t second, DenseConstraint& to) const;
+    void Copy(const TConstraint& c, int32_t first, int32_t second, CopyConstraint& to) const;
     int32_t PlaceOf(TMass& m, CopyRefusal& refusal);
 
     TPhysics& w;
-    DenseStepBuffers& b;
+    WorkingCopyBuffers& b;
     CopyGrid grid;
     size_t active = 0;  // the active masses come first in the copy; inactive ones after them
     bool hasZones = false;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "physics/core/detail/grid_cells.h"
 #include "physics/core/physics.h"
 
 namespace kinemo::detail {
@@ -44,14 +45,14 @@ public:
 private:
     enum Answer : uint8_t { kNotAsked, kFree, kListed, kCrowded };
 
-    // The cell (gy * MAX_GRID + gx) of a point within the grid's cells, -1 for one beyond them
+    // The cell (CellIndex) of a point within the grid's cells, -1 for one beyond them
     // (the border cells reach to infinity; such a point is the broad phase's to judge).
     int32_t CellOf(float x, float y) const {
         if (!usable) return -1;
         // Past the test, the products are not negative: truncation is their floor.
         const float fx = x * ratioX, fy = y * ratioY;
         if (!(fx >= 0 && fx < cellsPerAxis && fy >= 0 && fy < cellsPerAxis)) return -1;
-        return static_cast<int32_t>(fy) * TPhysics::MAX_GRID + static_cast<int32_t>(fx);
+        return CellIndex(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
     }
     Answer AnswerOf(int32_t cell) {
         const Answer answer = answers[static_cast<size_t>(cell)];
@@ -62,7 +63,7 @@ private:
 
     // A byte per cell, so that the answers stay in the nearest cache while the step runs; those
     // given are set back to kNotAsked when they no longer hold.
-    std::vector<Answer> answers;  ///< by cell, gy * MAX_GRID + gx
+    std::vector<Answer> answers;  ///< by cell (CellIndex)
     std::vector<int32_t> listStart;  ///< by cell: where a listed cell's zone slots start in `lists`
     std::vector<int32_t> lists;      ///< the listed cells' zone slots, ascending within each cell
     std::vector<int32_t> asked;      ///< the cells answered since the answers were last forgotten

@@ -12,11 +12,11 @@
 // zone's box (vertices, placement, style, registration) reports the zone's slot through
 // ZoneChanged; the boxes are brought up to date lazily, at the next query.
 //
-// Boxes are filed in a uniform grid of cells, each cell listing the slots whose boxes overlap
+// Boxes are binned in a uniform grid of cells, each cell listing the slots whose boxes overlap
 // it in ascending order, so that a mass within one cell (the common case) finds its candidates
 // in slot order from one short list, and a mass far from every zone finds an empty cell. Boxes
-// too large for a few cells go to a tree instead; boxes changed since the last filing are kept
-// in a loose list until enough of them pay for filing everything anew.
+// too large for a few cells go to a tree instead; boxes changed since the last binning are kept
+// in a loose list until enough of them pay for binning everything anew.
 
 #include <cstdint>
 #include <vector>
@@ -24,8 +24,10 @@
 #include "physics/core/mass.h"
 
 namespace kinemo {
-
 class TZone;
+}  // namespace kinemo
+
+namespace kinemo::detail {
 
 class ZoneBroadPhase {
   public:
@@ -64,8 +66,8 @@ class ZoneBroadPhase {
     struct Entry {
         double minX = 0, minY = 0, maxX = 0, maxY = 0;
         Kind kind = NONE;
-        /// filed: the box in the grid or the tree is the current one.
-        bool dirty = false, filed = false, inLoose = false, inEverywhere = false;
+        /// binned: the box in the grid or the tree is the current one.
+        bool dirty = false, binned = false, inLoose = false, inEverywhere = false;
     };
     /// Cells a box covers, by column and row, first to last inclusive.
     struct CellRange {
@@ -92,7 +94,7 @@ class ZoneBroadPhase {
     std::vector<int32_t> dirty;  ///< slots touched since the last query
     std::vector<int32_t> loose;  ///< slots with a box not (or no longer correctly) in the tree
     std::vector<int32_t> everywhere;
-    int32_t filedBoxes = 0;  ///< boxes filed at the last rebuild, in the grid or the tree
+    int32_t binnedBoxes = 0;  ///< boxes binned at the last rebuild, in the grid or the tree
     // The grid as of the last rebuild: columns x rows cells of `cell` units from (gridX, gridY);
     // cell c lists gridSlots[cellStart[c] .. cellStart[c + 1]), ascending.
     double gridX = 0, gridY = 0, cell = 1;
@@ -109,6 +111,6 @@ class ZoneBroadPhase {
 /// Reports a change of the zone's box (vertices, position, style) while it is registered.
 void ZoneChanged(const TZone& zone);
 
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_ZONES_DETAIL_ZONE_BROAD_PHASE_H

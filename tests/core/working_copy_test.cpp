@@ -1,6 +1,7 @@
 // When the step runs on its working copy of the masses and when on the masses themselves. That
 // both give the same results is the reference test's part; here, that code outside the library
-// that could run during a step always sends it the general way, and what that way keeps.
+// that could run during a step always makes it run on the masses themselves, and what the copy
+// keeps.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ int SteppingResponse(TZone&, TMass&, float, float, float) {
     return 0;
 }
 
-class DenseStepTest : public ::testing::Test {
+class WorkingCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         detail::ResetLibrary();
@@ -58,9 +59,9 @@ protected:
 
     // Whether one step ran on the working copy.
     static bool StepRanOnCopy() {
-        const uint64_t before = detail::State().step.denseSteps;
+        const uint64_t before = detail::State().step.copySteps;
         TPhysics::Update();
-        return detail::State().step.denseSteps != before;
+        return detail::State().step.copySteps != before;
     }
     // Why the last step did not.
     static detail::CopyRefusal LastRefusal() { return detail::State().step.lastRefusal; }
@@ -73,41 +74,41 @@ public:  // for the table of cases
     std::vector<ConstraintPtr> kept;
 };
 
-TEST_F(DenseStepTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
+TEST_F(WorkingCopyTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
     using enum detail::CopyRefusal;
     const struct {
         std::string what;
-        std::function<void(DenseStepTest&)> change;
+        std::function<void(WorkingCopyTest&)> change;
         detail::CopyRefusal refusal;
     } cases[] = {
-        {"plain elements", [](DenseStepTest&) {}, None},
-        {"a collision hook", [](DenseStepTest&) { AddHook(colHookId, &PassHook); }, CollisionHook},
-        {"a mass of a class of its own", [](DenseStepTest&) { Active(std::make_shared<TOwnMass>()); }, MassOfItsOwnClass},
+        {"plain elements", [](WorkingCopyTest&) {}, None},
+        {"a collision hook", [](WorkingCopyTest&) { AddHook(colHookId, &PassHook); }, CollisionHook},
+        {"a mass of a class of its own", [](WorkingCopyTest&) { Active(std::make_shared<TOwnMass>()); }, MassOfItsOwnClass},
         {"a constraint of a class of its own",
-         [](DenseStepTest& t) {
+         [](WorkingCopyTest& t) {
              auto c = std::make_shared<TOwnConstraint>();
              c->m = {t.masses[2], t.masses[3]};
              c->AddRef();
          },
          ConstraintOfItsOwnClass},
         {"an inactive mass of a class of its own held by a constraint",
-         [](DenseStepTest& t) {
+         [](WorkingCopyTest& t) {
              auto own = std::make_shared<TOwnMass>();
              t.link->m[1] = own;
          },
          MassOfItsOwnClass},
-        {"a zone of a class of its own", [](DenseStepTest&) { std::make_shared<TOwnZone>()->Activate(); }, ZoneOfItsOwnClass},
-        {"a zone with its own response", [](DenseStepTest& t) { t.line->OverrideCollision(&StillResponse); },
+        {"a zone of a class of its own", [](WorkingCopyTest&) { std::make_shared<TOwnZone>()->Activate(); }, ZoneOfItsOwnClass},
+        {"a zone with its own response", [](WorkingCopyTest& t) { t.line->OverrideCollision(&StillResponse); },
          ZoneResponseOfItsOwn},
         {"a zone's default response restored",
-         [](DenseStepTest& t) {
+         [](WorkingCopyTest& t) {
              t.line->OverrideCollision(&StillResponse);
              t.line->OverrideCollision(nullptr);
          },
          None},
-        {"a constraint on a mass let go", [](DenseStepTest& t) { t.masses[1]->SubRef(); }, None},
+        {"a constraint on a mass let go", [](WorkingCopyTest& t) { t.masses[1]->SubRef(); }, None},
         {"constraints on 65 masses let go",
-         [](DenseStepTest& t) {
+         [](WorkingCopyTest& t) {
              for (int k = 0; k < 65; ++k) {
                  auto a = TMass::Create(20, 20, 1, 1, 0, 9), b = TMass::Create(30, 20, 1, 1, 0, 9);
                  auto c = TConstraint::Create(a, b, 10, 1);
@@ -119,13 +120,13 @@ TEST_F(DenseStepTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
          },
          TooManyInactiveMasses},
         {"an inactive mass put into the grid",
-         [](DenseStepTest& t) {
+         [](WorkingCopyTest& t) {
              t.stray = TMass::Create(10, 10, 1, 2, 0, 5);
              t.stray->AddToGrid();
          },
          MassBinnedByHand},
-        {"a grid without cells", [](DenseStepTest&) { currentWorld->gridsize = 0; }, NoGridCells},
-        {"a step from inside a step", [](DenseStepTest& t) { t.line->OverrideCollision(&SteppingResponse); },
+        {"a grid without cells", [](WorkingCopyTest&) { currentWorld->gridsize = 0; }, NoGridCells},
+        {"a step from inside a step", [](WorkingCopyTest& t) { t.line->OverrideCollision(&SteppingResponse); },
          NestedStep},
     };
     for (const auto& c : cases) {
@@ -142,9 +143,9 @@ TEST_F(DenseStepTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
     }
 }
 
-TEST_F(DenseStepTest, AnInactiveMassFiledByHandIsStillMet) {
-    // The walk through the grid meets whatever is filed there; the copy would know only the
-    // active masses, so this step must take the general way and push the stray mass.
+TEST_F(WorkingCopyTest, AnInactiveMassBinnedByHandIsStillMet) {
+    // The walk through the grid meets whatever is binned there; the copy would know only the
+    // active masses, so this step must run on the masses themselves and push the stray mass.
     auto stray = TMass::Create(masses[5]->posX + 4, 100, 1, 3, 0, 7);
     stray->AddToGrid();
     EXPECT_FALSE(StepRanOnCopy());
@@ -154,11 +155,11 @@ TEST_F(DenseStepTest, AnInactiveMassFiledByHandIsStillMet) {
     EXPECT_TRUE(StepRanOnCopy());
 }
 
-TEST_F(DenseStepTest, TheCopyLeavesTheGridListsAsTheStepOnTheMassesWould) {
-    // Every active mass filed, each list linked both ways and ending at its cell's tail.
+TEST_F(WorkingCopyTest, TheCopyLeavesTheGridListsAsTheStepOnTheMassesWould) {
+    // Every active mass binned, each list linked both ways and ending at its cell's tail.
     for (int n = 0; n < 20; ++n) ASSERT_TRUE(StepRanOnCopy());
     TPhysics& w = *currentWorld;
-    size_t filed = 0;
+    size_t binned = 0;
     for (int32_t x = 0; x < TPhysics::MAX_GRID; ++x) {
         for (int32_t y = 0; y < TPhysics::MAX_GRID; ++y) {
             GridCell& cell = w.Cell(x, y);
@@ -169,12 +170,12 @@ TEST_F(DenseStepTest, TheCopyLeavesTheGridListsAsTheStepOnTheMassesWould) {
                 EXPECT_EQ(m->gridx, x);
                 EXPECT_EQ(m->gridy, y);
                 prev = m;
-                ++filed;
+                ++binned;
             }
             EXPECT_EQ(cell.tail, prev);
         }
     }
-    EXPECT_EQ(filed, masses.size());
+    EXPECT_EQ(binned, masses.size());
 }
 
 }  // namespace

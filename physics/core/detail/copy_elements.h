@@ -1,5 +1,5 @@
-#ifndef KINEMO_PHYSICS_CORE_DETAIL_DENSE_ELEMENTS_H
-#define KINEMO_PHYSICS_CORE_DETAIL_DENSE_ELEMENTS_H
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_COPY_ELEMENTS_H
+#define KINEMO_PHYSICS_CORE_DETAIL_COPY_ELEMENTS_H
 // What the step's contiguous copy holds of masses, grid cells and constraints (internal to the
 // library).
 
@@ -10,26 +10,26 @@
 namespace kinemo::detail {
 
 /// A mass's part in the step. The first fields are what the neighbour walk reads.
-struct DenseMass {
+struct CopyMass {
     float posX, posY, radius, colGroup;
     int32_t next;  ///< next in its cell's list, -1 for the last
     int32_t prev;  ///< previous in its cell's list, -1 for the first
     float oldPosX, oldPosY, mass, friction;
     int32_t frozen;
-    int32_t cell;  ///< the grid cell it is filed in (x * MAX_GRID + y), -1 before the first filing
+    int32_t cell;  ///< the grid cell it is binned in (CellIndex), -1 before the first binning
 };
 
 /// A grid cell's list in the copy, and what lets the walk pass over a cell whose masses are all
-/// of the walking mass's group: how many are filed in it, the group of the first that came into
-/// the empty cell, and how many of those filed have that group.
-struct DenseCell {
+/// of the walking mass's group: how many are binned in it, the group of the first that came into
+/// the empty cell, and how many of those binned have that group.
+struct CopyCell {
     int32_t head = -1, tail = -1;  ///< first and last in the list, -1 while empty
     int32_t count = 0, sameGroup = 0;
     float group = 0;
 };
 
 /// A plain constraint with both masses, by their places in `masses`.
-struct DenseConstraint {
+struct CopyConstraint {
     int32_t first, second;
     float restLength, stiffness;
     RelaxShares shares;  ///< of the masses' weights, which no step changes
@@ -37,4 +37,4 @@ struct DenseConstraint {
 
 }  // namespace kinemo::detail
 
-#endif  // KINEMO_PHYSICS_CORE_DETAIL_DENSE_ELEMENTS_H
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_COPY_ELEMENTS_H

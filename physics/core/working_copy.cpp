@@ -21,10 +21,19 @@ constexpr size_t kMaxInactive = 64;
 
 }  // namespace
 
+void WorkingCopyBuffersDelete::operator()(WorkingCopyBuffers* buffers) const {
+    delete buffers;
+}
+
+WorkingCopyBuffers& WorkingCopy::Buffers(StepState& step) {
+    if (!step.workingCopy) step.workingCopy.reset(new WorkingCopyBuffers);
+    return *step.workingCopy;
+}
+
 CopyRefusal WorkingCopy::Take() {
     StepState& step = State().step;
     step.lastRefusal = Refusal();
-    if (step.lastRefusal == CopyRefusal::None) ++step.denseSteps;
+    if (step.lastRefusal == CopyRefusal::None) ++step.copySteps;
     return step.lastRefusal;
 }
 
@@ -32,7 +41,7 @@ CopyRefusal WorkingCopy::Take() {
 CopyRefusal WorkingCopy::Refusal() {
     if (State().step.depth != 1) return CopyRefusal::NestedStep;
     if (HasHooks(colHookId)) return CopyRefusal::CollisionHook;
-    grid.size = std::min(w.gridsize, TPhysics::MAX_GRID);
+    grid.size = GridSize(w);
     if (grid.size < 1) return CopyRefusal::NoGridCells;
     return Gather();
 }
@@ -52,8 +61,8 @@ CopyRefusal WorkingCopy::Gather() {
     b.masses.clear();
     b.objects.clear();
     b.frozen.clear();
-    b.filedCells.clear();
-    b.filedElsewhere.clear();
+    b.binnedCells.clear();
+    b.binnedElsewhere.clear();
     b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
     size_t sameAsPrevious = 0;
     bool anyCollides = false;
@@ -72,9 +81,9 @@ CopyRefusal WorkingCopy::Gather() {
         if (!std::isnan(largestRadius) && !(m->radius <= largestRadius)) largestRadius = m->radius;
         if (m->gridlink) {
             if (w.HoldsCell(m->gridlink)) {
-                b.filedCells.push_back(m->gridlink);
+                b.binnedCells.push_back(m->gridlink);
             } else {
-                b.filedElsewhere.push_back(static_cast<int32_t>(b.masses.size()));
+                b.binnedElsewhere.push_back(static_cast<int32_t>(b.masses.size()));
             }
         }
         b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
@@ -83,9 +92,10 @@ CopyRefusal WorkingCopy::Gather() {
         b.objects.push_back(m);
         if (m->frozen) b.frozen.push_back(static_cast<int32_t>(b.objects.size() - 1));
     }
-    // Every mass filed in this world's cells must be one of the step's: the walk meets them
+    // Every mass binned in this world's cells must be one of the step's: the walk meets them
     // all, and the copy knows only these.
-    if (static_cast<int64_t>(b.filedCells.size()) != w.internal.filedMasses) return CopyRefusal::MassBinnedByHand;
+    if (static_cast<int64_t>(b.binnedCells.size()) != w.internal.binnedMasses)
+        return CopyRefusal::MassBinnedByHand;
     active = b.masses.size();
     // Masses of one body or chain share a group and sit next to each other in the slots.
     // Where that is common, the walk passes over cells of the walking mass's group; where
@@ -99,10 +109,9 @@ CopyRefusal WorkingCopy::Gather() {
     } else if (const CopyRefusal refusal = GatherConstraints(); refusal != CopyRefusal::None) {
         return refusal;
     }
-    constexpr size_t kCells = static_cast<size_t>(TPhysics::MAX_GRID) * TPhysics::MAX_GRID;
-    if (b.cells.empty()) b.cells.assign(kCells, DenseCell{});
+    if (b.cells.empty()) b.cells.assign(kGridCells, CopyCell{});
     if (grid.passSameGroupCells && (b.oneGroupAround.empty() || ++b.step == 0)) {
-        b.oneGroupAround.assign(kCells, 0);
+        b.oneGroupAround.assign(kGridCells, 0);
         b.step = 1;
     }
     return CopyRefusal::None;
@@ -156,7 +165,7 @@ CopyRefusal WorkingCopy::GatherConstraints() {
         layout.ends.insert(layout.ends.end(), {c->m[0].get(), c->m[1].get()});
         layout.places.insert(layout.places.end(), {first, second});
     }
-    OrderByWave(b.constraints, b.masses, b.relaxOrder);
+    OrderByLevel(b.constraints, b.masses, b.relaxOrder);
     // Inactive masses in the copy are found one by one each step; such a layout is not kept.
     if (b.masses.size() == active) {
         layout.position = b.relaxOrder.position;
@@ -167,14 +176,14 @@ CopyRefusal WorkingCopy::GatherConstraints() {
     return CopyRefusal::None;
 }
 
-void WorkingCopy::Copy(const TConstraint& c, int32_t first, int32_t second, DenseConstraint& to) const {
+void WorkingCopy::Copy(const TConstraint& c, int32_t first, int32_t second, CopyConstraint& to) const {
     to = {first, second, c.restLength, c.stiffness,
           SharesOf(b.masses[static_cast<size_t>(first)].mass, b.masses[static_cast<size_t>(second)].mass)};
 }
 
 // A constraint's mass in the copy. One that is not active (a constraint may hold such a
 // mass, and relaxing it moves it all the same) joins the copy after the active ones; it is
-// neither integrated, filed nor collided. kNone, with the reason, for a mass the copy cannot
+// neither integrated, binned nor collided. kNone, with the reason, for a mass the copy cannot
 // take.
 int32_t WorkingCopy::PlaceOf(TMass& m, CopyRefusal& refusal) {
     const int32_t slot = m.aIndex;
@@ -197,13 +206,13 @@ int32_t WorkingCopy::PlaceOf(TMass& m, CopyRefusal& refusal) {
     return static_cast<int32_t>(b.objects.size() - 1);
 }
 
-// Every mass leaves its cell before the copy's first filing. Those filed here leave lists
+// Every mass leaves its cell before the copy's first binning. Those binned here leave lists
 // the copy builds anew: nothing reads this world's cells while the step runs, so the lists
-// are emptied (and the masses' own links written) at the end. One filed in another world's
-// grid leaves it now, as its first filing would take it out.
+// are emptied (and the masses' own links written) at the end. One binned in another world's
+// grid leaves it now, as its first binning would take it out.
 void WorkingCopy::BeginStep() {
-    for (const int32_t i : b.filedElsewhere) b.objects[static_cast<size_t>(i)]->RemoveFromGrid();
-    w.internal.filedMasses = 0;
+    for (const int32_t i : b.binnedElsewhere) b.objects[static_cast<size_t>(i)]->RemoveFromGrid();
+    w.internal.binnedMasses = 0;
 }
 
 void WorkingCopy::Return() {
@@ -212,33 +221,33 @@ void WorkingCopy::Return() {
 #endif
     const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
     for (size_t i = 0; i < b.masses.size(); ++i) {
-        const DenseMass& m = b.masses[i];
+        const CopyMass& m = b.masses[i];
         TMass& target = *b.objects[i];
         target.posX = m.posX;
         target.posY = m.posY;
         target.oldPosX = m.oldPosX;
         target.oldPosY = m.oldPosY;
-        if (i >= active) continue;  // not filed
-        target.gridx = m.cell / TPhysics::MAX_GRID;
-        target.gridy = m.cell % TPhysics::MAX_GRID;
+        if (i >= active) continue;  // not binned
+        target.gridx = CellX(m.cell);
+        target.gridy = CellY(m.cell);
         target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
         target.internal.gridPrev = object(m.prev);
         target.internal.gridNext = object(m.next);
     }
     // The cells left empty, then those filled (each once: its copy is emptied as it goes).
-    for (GridCell* cell : b.filedCells) {
+    for (GridCell* cell : b.binnedCells) {
         const size_t at = static_cast<size_t>(cell - w.shiftgrid.data());
         if (b.cells[at].head == kNone) cell->head = cell->tail = nullptr;
     }
     for (size_t i = 0; i < active; ++i) {
         const size_t cell = static_cast<size_t>(b.masses[i].cell);
-        DenseCell& from = b.cells[cell];
+        CopyCell& from = b.cells[cell];
         if (from.head == kNone) continue;  // written already
         w.shiftgrid[cell].head = object(from.head);
         w.shiftgrid[cell].tail = object(from.tail);
-        from = DenseCell{};
+        from = CopyCell{};
     }
-    w.internal.filedMasses = static_cast<int64_t>(active);
+    w.internal.binnedMasses = static_cast<int64_t>(active);
 }
 
 namespace {
@@ -252,11 +261,11 @@ bool SameBits(float a, float b) {
 // The layout taken from the last step must be the one worked out anew: the same constraints,
 // masses, weights' shares and order of relaxation.
 void WorkingCopy::ValidateConstraintLayout() {
-    const std::vector<DenseConstraint> kept = b.constraints;
+    const std::vector<CopyConstraint> kept = b.constraints;
     GatherConstraints();
     bool holds = kept.size() == b.constraints.size();
     for (size_t j = 0; holds && j < kept.size(); ++j) {
-        const DenseConstraint &a = kept[j], &c = b.constraints[j];
+        const CopyConstraint &a = kept[j], &c = b.constraints[j];
         holds = a.first == c.first && a.second == c.second && SameBits(a.restLength, c.restLength) &&
                 SameBits(a.stiffness, c.stiffness) && SameBits(a.shares.first, c.shares.first) &&
                 SameBits(a.shares.second, c.shares.second);
@@ -275,11 +284,11 @@ void WorkingCopy::ValidateGrid() const {
         const int32_t c = b.masses[i].cell;
         if (c < 0 || seen[static_cast<size_t>(c)]) continue;
         seen[static_cast<size_t>(c)] = 1;
-        const DenseCell& cell = b.cells[static_cast<size_t>(c)];
+        const CopyCell& cell = b.cells[static_cast<size_t>(c)];
         int32_t count = 0, sameGroup = 0;
         for (int32_t o = cell.head, prev = kNone; o != kNone && count <= static_cast<int32_t>(active);
              prev = o, o = b.masses[static_cast<size_t>(o)].next) {
-            const DenseMass& m = b.masses[static_cast<size_t>(o)];
+            const CopyMass& m = b.masses[static_cast<size_t>(o)];
             holds = holds && m.cell == c && m.prev == prev && static_cast<size_t>(o) < active;
             ++count;
             if (m.colGroup == cell.group) ++sameGroup;
@@ -291,13 +300,12 @@ void WorkingCopy::ValidateGrid() const {
     if (!grid.passSameGroupCells) return;
     for (size_t c = 0; c < b.oneGroupAround.size(); ++c) {
         if (b.oneGroupAround[c] != b.step) continue;
-        const int32_t gx = static_cast<int32_t>(c) / TPhysics::MAX_GRID;
-        const int32_t gy = static_cast<int32_t>(c) % TPhysics::MAX_GRID;
+        const int32_t gx = CellX(static_cast<int32_t>(c)), gy = CellY(static_cast<int32_t>(c));
         bool any = false;
         float group = 0;
         for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, grid.size - 1); ++cx)
             for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, grid.size - 1); ++cy)
-                for (int32_t o = b.cells[static_cast<size_t>(cx * TPhysics::MAX_GRID + cy)].head; o != kNone;
+                for (int32_t o = b.cells[static_cast<size_t>(CellIndex(cx, cy))].head; o != kNone;
                      o = b.masses[static_cast<size_t>(o)].next) {
                     const float g = b.masses[static_cast<size_t>(o)].colGroup;
                     holds = holds && (!any || g == group);
