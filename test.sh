@@ -5,7 +5,7 @@
 # a window test starting in that moment would abort.
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/setup.sh
+source scripts/setup.sh test
 cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKINEMO_SANITIZE=ON -DKINEMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/check
 

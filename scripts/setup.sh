@@ -1,19 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any are missing.
-# Sourced by run.sh and test.sh; uses sudo only when not already root.
+# Installs the Debian packages a command needs, if any are missing: `source scripts/setup.sh game`
+# from run.sh, `source scripts/setup.sh test` from test.sh (the lists are in packages.sh). Uses
+# sudo only when not already root.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libpng-dev zlib1g-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri
-  qt6-base-dev libqt6opengl6-dev libxkbcommon-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
-  clang libclang-rt-14-dev
-  libbox2d-dev libchipmunk-dev
-  dpkg-dev file desktop-file-utils shared-mime-info
-  python3 python3-setuptools python3-wheel python3-build python3-venv python3-matplotlib python3-mypy
-)
+source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+packages_for "${1:?which command to set up for: game or test}"
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Fails when the build uses a file of a Debian package that scripts/setup.sh neither lists nor pulls
-# in through the dependencies of the packages it lists. Recommends do not count, since setup.sh
-# installs with --no-install-recommends. Such a package is on this machine only because someone
-# installed it by hand, and a fresh machine stops at configure, link or run time without it.
+# Fails when a command's build uses a file of a Debian package that scripts/packages.sh neither
+# lists for that command nor pulls in through the dependencies of the packages it lists.
+# Recommends do not count, since setup.sh installs with --no-install-recommends. Such a package is
+# on this machine only because someone installed it by hand, and a fresh machine stops at
+# configure, link or run time without it.
 #
-#   setup_covers_build.sh SETUP_SCRIPT BUILD_DIR...
+#   setup_covers_build.sh PACKAGES_SCRIPT game|test BUILD_DIR... [-- PROGRAM...]
 #
 # What the build uses: the package configurations that find_package loaded (the *_DIR entries of
 # the CMake cache), the compilers, ninja and the programs the project finds (clang++, pkg-config),
 # the libraries the build links (cache entries and imported targets alike), the files the compiler
-# driver adds to a link, the shared libraries of the programs it built, and the tools the test run
-# and the packaging call by name.
+# driver adds to a link, the shared libraries of the programs it built and of the PROGRAMs named,
+# and, for the tests, the tools the test run and the packaging call by name.
 set -euo pipefail
 
 setup=$1
-shift
+command=$2
+shift 2
+builds=()
+while (($#)) && [ "$1" != "--" ]; do
+  builds+=("$1")
+  shift
+done
+[ "${1:-}" != "--" ] || shift
+programs=("$@")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-# The list as bash reads it, so that comments and line breaks inside it do not matter.
-mapfile -t listed < <(bash -c 'eval "$(sed -n "/^packages=(/,/^)/p" "$1")"; printf "%s\n" "${packages[@]}"' _ "$setup")
+# The command's list as bash reads it, so that comments and line breaks inside it do not matter.
+mapfile -t listed < <(bash -c 'source "$1" && packages_for "$2" && printf "%s\n" "${packages[@]}"' _ "$setup" "$command")
 if ((${#listed[@]} == 0)); then
-  echo "No packages=(...) list in $setup" >&2
+  echo "No packages for $command in $setup" >&2
   exit 1
 fi
 
@@ -43,7 +52,7 @@ add_file() {
   esac
 }
 
-for build in "$@"; do
+for build in "${builds[@]}"; do
   cache=$build/CMakeCache.txt
   [ -f "$cache" ] || continue
   linked=$(sed -n 's/^ *LINK_LIBRARIES = //p' "$build/build.ninja" 2>/dev/null | tr ' ' '\n' | grep '^/' | sort -u || true)
@@ -90,8 +99,14 @@ for build in "$@"; do
   done
 done
 
+for program in "${programs[@]}"; do
+  while IFS= read -r lib; do add_file "$lib"; done < <(ldd "$program" 2>/dev/null | sed -n 's/.*=> \(\/[^ ]*\).*/\1/p')
+done
+
 missing_tools=()
-for tool in xvfb-run xauth Xvfb cpack dpkg-shlibdeps dpkg-deb file desktop-file-validate nm readelf; do
+tools=()
+[ "$command" != test ] || tools=(xvfb-run xauth Xvfb cpack dpkg-shlibdeps dpkg-deb file desktop-file-validate nm readelf)
+for tool in "${tools[@]}"; do
   if path=$(command -v "$tool"); then add_file "$path"; else missing_tools+=("$tool"); fi
 done
 
@@ -138,7 +153,7 @@ done
 
 status=0
 for p in $(printf '%s\n' "${!missing[@]}" | sort); do
-  echo "$p is used by the build (${missing[$p]}) but $setup does not install it"
+  echo "$p is used by the build (${missing[$p]}) but $setup does not list it for $command"
   status=1
 done
 for f in "${unowned[@]}"; do
@@ -150,6 +165,6 @@ for tool in "${missing_tools[@]}"; do
   status=1
 done
 if ((status == 0)); then
-  echo "${#files[@]} files used by the build, all from packages that $setup installs"
+  echo "${#files[@]} files used by the build, all from packages that $setup lists for $command"
 fi
 exit $status
