@@ -27,12 +27,14 @@ std::string Embedded(const char* path) {
 
 void StartUp() {
     kinemo::KinemoStartup();
-    StartGuiEvents();
 }
 
 void InitApp(TGuiHost& shell) {
     ResetGameState();
     host = &shell;
+    // The hook id belongs to the game state, which the reset has just emptied: this game's
+    // events run on an id of its own.
+    StartGuiEvents();
 
     appTitle = "Rundel by Orvik - ";
     shell.SetAppTitle(appTitle);
