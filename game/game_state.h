@@ -1,12 +1,17 @@
 #pragma once
-// The game's state. There is one game per program, so it is module-level data, read and changed
-// by start-up, the event hook, the main loop and the scene drawing.
+// The game's state, in one place. There is one game per program, as there is one library
+// (physics/core/detail/library_state.h), so its state is one object owned by the module and read
+// and changed by start-up, the event hook, the main loop and the scene drawing.
+//
+// The documented module-level names (host, lines, camX, playing, ...) are references into that
+// one object; ResetGameState assigns it in place, so those references never dangle.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/line_tiles.h"
 #include "physics/zones/zone.h"
 #include "platform/image.h"
 
@@ -15,47 +20,116 @@ namespace rundel {
 class TGuiHost;
 class TSled;
 
-/// The toolkit shell that owns the window; set by InitApp.
-extern TGuiHost* host;
+/// What one Undo took from `line`: its last vertex (in the line's local coordinates), or the
+/// line itself when it was removed whole (line_editing.h).
+struct TakenBack {
+    kinemo::ZonePtr line;
+    bool wholeLine = false;
+    float x = 0, y = 0;
+};
 
-/// The application title; the window text is this followed by fileName.
-extern std::string appTitle;
+/// The game's whole state. Every field starts from its default member initializer, which is the
+/// value it has when the program starts; ResetGameState gives every field that value again.
+struct GameState {
+    /// The toolkit shell that owns the window; set by InitApp.
+    TGuiHost* host = nullptr;
 
-extern int32_t window;   ///< handle of the main window
-extern int32_t toolbar;  ///< handle of the 11-item toolbar
-extern int32_t canvas;   ///< handle of the drawing surface below the toolbar
-extern int32_t timer;    ///< handle of the 60 Hz timer; it runs only while playing
+    /// The application title; the window text is this followed by fileName.
+    std::string appTitle;
 
-extern int32_t lastTicks;  ///< the timer's tick count recorded after the last step
+    int32_t window = 0;   ///< handle of the main window
+    int32_t toolbar = 0;  ///< handle of the 11-item toolbar
+    int32_t canvas = 0;   ///< handle of the drawing surface below the toolbar
+    int32_t timer = 0;    ///< handle of the 60 Hz timer; it runs only while playing
 
-extern std::vector<kinemo::ZonePtr> lines;  ///< every line drawn or loaded, oldest first
-extern kinemo::ZonePtr currentLine;         ///< the line being drawn, none when there is none
+    int32_t lastTicks = 0;  ///< the timer's tick count recorded after the last step
 
-extern std::shared_ptr<TSled> sled;  ///< the sled and rider; none before InitApp
+    std::vector<kinemo::ZonePtr> lines;  ///< every line drawn or loaded, oldest first
+    kinemo::ZonePtr currentLine;         ///< the line being drawn, none when there is none
+    /// What Redo can give back, the latest Undo last; emptied by ClearRedo (line_editing.h).
+    std::vector<TakenBack> redoHistory;
 
-extern float camX, camY;  ///< world point shown at the centre of the canvas
+    std::shared_ptr<TSled> sled;  ///< the sled and rider; none before InitApp
 
-extern int32_t playing;                       ///< 1 while the simulation runs
-extern int32_t drawing;                       ///< 1 while the left button is held on the canvas
-extern int32_t panning;                       ///< 1 while the right button is held on the canvas
-extern float panX, panY;                      ///< world point grabbed when panning began
-extern float lastX, lastY;                    ///< world position of the last fixed point of currentLine
-extern int32_t lineRed, lineGreen, lineBlue;  ///< colour given to new lines, 0..255
+    float camX = 0, camY = 0;  ///< world point shown at the centre of the canvas
 
-extern std::string fileName;      ///< canvas name in the title, without folder or extension
-extern std::string canvasFolder;  ///< where canvases are kept, with a trailing "/" (see canvas_folder.h)
-extern std::string canvasPath;    ///< the file the canvas was opened from or last written to; "" for none
-extern int32_t untitledCount;  ///< number used for the next "Untitled_" name
-extern int32_t linesChanged;   ///< 1 when the lines differ from the last save or open
+    int32_t playing = 0;         ///< 1 while the simulation runs
+    int32_t drawing = 0;         ///< 1 while the left button is held on the canvas
+    int32_t panning = 0;         ///< 1 while the right button is held on the canvas
+    float panX = 0, panY = 0;    ///< world point grabbed when panning began
+    float lastX = 0, lastY = 0;  ///< world position of the last fixed point of currentLine
+    int32_t lineRed = 0, lineGreen = 0, lineBlue = 0;  ///< colour given to new lines, 0..255
 
-extern kinemo::ImagePtr paperLarge;  ///< paper tile while playing (drawn at zoom 0.8)
-extern kinemo::ImagePtr paperSmall;  ///< paper tile while editing (drawn at zoom 0.4)
-extern kinemo::ImagePtr logo;        ///< library logo drawn in the corner
+    std::string fileName;       ///< canvas name in the title, without folder or extension
+    std::string canvasFolder;   ///< where canvases are kept, with a trailing "/" (see canvas_folder.h)
+    std::string canvasPath;     ///< the file the canvas was opened from or last written to; "" for none
+    int32_t untitledCount = 0;  ///< number used for the next "Untitled_" name
+    int32_t linesChanged = 0;   ///< 1 when the lines differ from the last save or open
 
-extern int32_t programEnded;  ///< 1 once the window was closed; the main loop then returns
+    kinemo::ImagePtr paperLarge;  ///< paper tile while playing (drawn at zoom 0.8)
+    kinemo::ImagePtr paperSmall;  ///< paper tile while editing (drawn at zoom 0.4)
+    kinemo::ImagePtr logo;        ///< library logo drawn in the corner
 
-/// Puts every value above back to what it is when the program starts, so that a second InitApp
-/// in the same process (as tests do) starts like the first.
+    /// The lines' picture kept in tiles from frame to frame (line_tiles.h); none until the first
+    /// frame is drawn. Its render targets' textures are not deleted when the tiles go: the
+    /// drawing layer queues them and deletes them the next time a context is made current, or
+    /// forgets them when their context was released already (gl_textures.h), so the tiles may go
+    /// at any time, with or without a current context. The layer's records of them are never
+    /// destroyed (platform/layer_state.h), so that holds even while the program ends.
+    std::unique_ptr<LineTiles> lineTiles;
+
+    /// Hook id of the application-wide event hook on which GuiEventHook runs; -1 until
+    /// StartGuiEvents (gui_event.h), which InitApp calls for every game.
+    int32_t guiHookId = -1;
+
+    int32_t programEnded = 0;  ///< 1 once the window was closed; the main loop then returns
+};
+
+/// The one game state. The names below reach its fields.
+extern GameState gameState;
+
+/// The game's state.
+inline GameState& Game() {
+    return gameState;
+}
+
+/// Puts every value of the game state back to what it is when the program starts, so that a
+/// second InitApp in the same process (as tests do) starts like the first. The lines, the sled,
+/// the images and the tiles held only here are let go.
 void ResetGameState();
+
+/// The documented module-level names, as references into the state.
+inline constexpr TGuiHost*& host = gameState.host;
+inline constexpr std::string& appTitle = gameState.appTitle;
+inline constexpr int32_t& window = gameState.window;
+inline constexpr int32_t& toolbar = gameState.toolbar;
+inline constexpr int32_t& canvas = gameState.canvas;
+inline constexpr int32_t& timer = gameState.timer;
+inline constexpr int32_t& lastTicks = gameState.lastTicks;
+inline constexpr std::vector<kinemo::ZonePtr>& lines = gameState.lines;
+inline constexpr kinemo::ZonePtr& currentLine = gameState.currentLine;
+inline constexpr std::shared_ptr<TSled>& sled = gameState.sled;
+inline constexpr float& camX = gameState.camX;
+inline constexpr float& camY = gameState.camY;
+inline constexpr int32_t& playing = gameState.playing;
+inline constexpr int32_t& drawing = gameState.drawing;
+inline constexpr int32_t& panning = gameState.panning;
+inline constexpr float& panX = gameState.panX;
+inline constexpr float& panY = gameState.panY;
+inline constexpr float& lastX = gameState.lastX;
+inline constexpr float& lastY = gameState.lastY;
+inline constexpr int32_t& lineRed = gameState.lineRed;
+inline constexpr int32_t& lineGreen = gameState.lineGreen;
+inline constexpr int32_t& lineBlue = gameState.lineBlue;
+inline constexpr std::string& fileName = gameState.fileName;
+inline constexpr std::string& canvasFolder = gameState.canvasFolder;
+inline constexpr std::string& canvasPath = gameState.canvasPath;
+inline constexpr int32_t& untitledCount = gameState.untitledCount;
+inline constexpr int32_t& linesChanged = gameState.linesChanged;
+inline constexpr kinemo::ImagePtr& paperLarge = gameState.paperLarge;
+inline constexpr kinemo::ImagePtr& paperSmall = gameState.paperSmall;
+inline constexpr kinemo::ImagePtr& logo = gameState.logo;
+inline constexpr int32_t& guiHookId = gameState.guiHookId;
+inline constexpr int32_t& programEnded = gameState.programEnded;
 
 }  // namespace rundel

@@ -1,10 +1,9 @@
 #include "game/gui_event.h"
 
+#include "game/game_state.h"
 #include "platform/hooks.h"
 
 namespace rundel {
-
-int32_t guiHookId = -1;
 
 void StartGuiEvents() {
     if (guiHookId < 0) guiHookId = kinemo::AllocHookId();

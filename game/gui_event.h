@@ -34,10 +34,11 @@ class TGuiEvent : public kinemo::TObject {
 
 using GuiEventPtr = std::shared_ptr<TGuiEvent>;
 
-/// Hook id of the application-wide event hook; -1 until StartGuiEvents.
-extern int32_t guiHookId;
+// The hook id of the application-wide event hook is guiHookId of the game state (game_state.h);
+// -1 until StartGuiEvents.
 
-/// Allocates the hook id once; further calls do nothing.
+/// Allocates the hook id once for the game; further calls do nothing until ResetGameState gives
+/// it up (each game, from InitApp on, runs its hook on an id of its own).
 void StartGuiEvents();
 
 /// Runs the application-wide event hook on a new event and returns what the hooks passed on.

@@ -10,6 +10,7 @@
 #include "game/gui_event_hook.h"
 #include "game/gui_host.h"
 #include "game/simulation.h"
+#include "game/toolbar_commands.h"
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
 #include "platform/embedded.h"
@@ -27,12 +28,14 @@ std::string Embedded(const char* path) {
 
 void StartUp() {
     kinemo::KinemoStartup();
-    StartGuiEvents();
 }
 
 void InitApp(TGuiHost& shell) {
     ResetGameState();
     host = &shell;
+    // The hook id belongs to the game state, which the reset has just emptied: this game's
+    // events run on an id of its own.
+    StartGuiEvents();
 
     appTitle = "Rundel by Orvik - ";
     shell.SetAppTitle(appTitle);
@@ -48,8 +51,8 @@ void InitApp(TGuiHost& shell) {
     const std::vector<std::string> tips = {
         "New", "Open", "Save", "Save As", "", "Undo", "Select color", "", "Return to start", "Play", "Pause"};
     toolbar = shell.CreateToolbar(window, Embedded("media/toolbar.png"), tips);
-    shell.EnableToolbarItem(toolbar, 8, 0);
-    shell.EnableToolbarItem(toolbar, 10, 0);
+    // The game starts in editing mode: Return to start and Pause are disabled.
+    EnableModeItems(MODE_EDITING);
 
     canvas = shell.CreateCanvas(window);
 

@@ -5,12 +5,12 @@ namespace rundel {
 
 class TGuiHost;
 
-/// Starts the physics library (collision hook id, empty event queue) and the application-wide
-/// event hook. Further calls do nothing.
+/// Starts the physics library (collision hook id, empty event queue). Further calls do nothing.
 void StartUp();
 
 /// Builds the window, toolbar, canvas, timer, images, hooks, world and sled through the host and
-/// shows the window maximised. The game state starts from its initial values.
+/// shows the window maximised. The game state starts from its initial values; the application-wide
+/// event hook gets its id (StartGuiEvents) and GuiEventHook on it.
 void InitApp(TGuiHost& shell);
 
 }  // namespace rundel

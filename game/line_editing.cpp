@@ -17,16 +17,10 @@ namespace {
 
 enum MouseButton : int32_t { BUTTON_LEFT = 1, BUTTON_RIGHT = 2 };
 
-// What one Undo took from `line`: its last vertex (local coordinates), or the line itself when
-// it was removed whole.
-struct TakenBack {
-    kinemo::ZonePtr line;
-    bool wholeLine = false;
-    float x = 0, y = 0;
-};
-
-// What Redo can give back, the latest Undo last.
-std::vector<TakenBack> redoHistory;
+// What Redo can give back, the latest Undo last: the game state's history.
+std::vector<TakenBack>& RedoHistory() {
+    return Game().redoHistory;
+}
 
 }  // namespace
 
@@ -101,15 +95,16 @@ void Undo() {
         if (taken.line) taken.line->Free();
         taken.wholeLine = true;
     }
-    redoHistory.push_back(std::move(taken));
+    RedoHistory().push_back(std::move(taken));
     linesChanged = 1;
     RenderScene();
 }
 
 void Redo() {
-    if (redoHistory.empty()) return;
-    TakenBack taken = std::move(redoHistory.back());
-    redoHistory.pop_back();
+    std::vector<TakenBack>& history = RedoHistory();
+    if (history.empty()) return;
+    TakenBack taken = std::move(history.back());
+    history.pop_back();
     if (taken.wholeLine) {
         if (taken.line) taken.line->Activate();
         lines.push_back(std::move(taken.line));
@@ -128,7 +123,7 @@ void Redo() {
 }
 
 void ClearRedo() {
-    redoHistory.clear();
+    RedoHistory().clear();
 }
 
 void SelectColor() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/game_state.h"
 #include "game/gui_host.h"
@@ -18,11 +19,11 @@ using kinemo::TPhysics;
 
 namespace {
 
-// The lines' picture, kept from frame to frame; it checks the lines itself at every frame. Never
-// destroyed: its targets' textures go with the drawing layer's context, whose records may be gone
-// by the time statics are destroyed.
+// The lines' picture, kept from frame to frame in the game state (made by the first frame); it
+// checks the lines itself at every frame.
 LineTiles& Tiles() {
-    static LineTiles* tiles = new LineTiles;
+    std::unique_ptr<LineTiles>& tiles = Game().lineTiles;
+    if (!tiles) tiles = std::make_unique<LineTiles>();
     return *tiles;
 }
 

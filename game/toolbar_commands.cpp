@@ -1,5 +1,7 @@
 #include "game/toolbar_commands.h"
 
+#include <cstddef>
+
 #include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
@@ -45,6 +47,19 @@ void ToolbarCommand(int32_t item) {
 
 namespace {
 
+// The items that the modes switch, and which of them each mode enables (Part 5.3): a row per
+// mode, in the order of GameMode, and a column per item of kModeItems.
+constexpr ToolbarItem kModeItems[] = {ITEM_UNDO, ITEM_SELECT_COLOR, ITEM_RETURN_TO_START, ITEM_PLAY,
+                                      ITEM_PAUSE};
+constexpr size_t kModeItemCount = sizeof kModeItems / sizeof kModeItems[0];
+constexpr int32_t kModeEnables[][kModeItemCount] = {
+    // Undo, Select color, Return to start, Play, Pause
+    {1, 1, 0, 1, 0},  // editing
+    {0, 0, 1, 0, 1},  // playing
+    {1, 1, 1, 1, 0},  // paused
+};
+static_assert(sizeof kModeEnables / sizeof kModeEnables[0] == MODE_PAUSED + 1, "a row for every mode");
+
 // Stops the timer and takes its final count as seen: a tick that came after the last step must
 // not make the main loop run one more step once play has stopped.
 void StopPlayTimer() {
@@ -54,14 +69,15 @@ void StopPlayTimer() {
 
 }  // namespace
 
+void EnableModeItems(GameMode mode) {
+    const int32_t* enables = kModeEnables[mode];
+    for (size_t i = 0; i < kModeItemCount; ++i) host->EnableToolbarItem(toolbar, kModeItems[i], enables[i]);
+}
+
 void EnterEditingMode() {
     if (sled) sled->reset();
     StopPlayTimer();
-    host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
-    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
-    host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
-    host->EnableToolbarItem(toolbar, ITEM_RETURN_TO_START, 0);
-    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 0);
+    EnableModeItems(MODE_EDITING);
     playing = 0;
 }
 
@@ -73,20 +89,14 @@ void ReturnToStart() {
 void Play() {
     // A new timer counts from 0 again; the main loop compares counts for inequality only.
     timer = host->CreateTimer(60);
-    host->EnableToolbarItem(toolbar, ITEM_UNDO, 0);
-    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 0);
-    host->EnableToolbarItem(toolbar, ITEM_PLAY, 0);
-    host->EnableToolbarItem(toolbar, ITEM_RETURN_TO_START, 1);
-    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 1);
+    EnableModeItems(MODE_PLAYING);
     playing = 1;
 }
 
 void Pause() {
     StopPlayTimer();
-    host->EnableToolbarItem(toolbar, ITEM_UNDO, 1);
-    host->EnableToolbarItem(toolbar, ITEM_SELECT_COLOR, 1);
-    host->EnableToolbarItem(toolbar, ITEM_PLAY, 1);
-    host->EnableToolbarItem(toolbar, ITEM_PAUSE, 0);
+    // Pause is only reached from playing, which enabled Return to start already: it stays enabled.
+    EnableModeItems(MODE_PAUSED);
     playing = 0;
     RenderScene();
 }

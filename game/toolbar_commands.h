@@ -17,6 +17,18 @@ enum ToolbarItem : int32_t {
     ITEM_PAUSE = 10,
 };
 
+/// The three game modes (Part 5.3).
+enum GameMode : int32_t {
+    MODE_EDITING = 0,  ///< at start, after New, Open and Return to start: lines can be drawn
+    MODE_PLAYING = 1,  ///< after Play: the world steps and the view follows the sled
+    MODE_PAUSED = 2,   ///< after Pause: lines can be drawn, play continues where it stopped
+};
+
+/// Enables and disables the toolbar items that the modes switch (Undo, Select color, Return to
+/// start, Play, Pause) as `mode` has them, from one table of mode and item. The file items New,
+/// Open, Save and Save As are enabled in every mode and are not touched, nor are the blank items.
+void EnableModeItems(GameMode mode);
+
 /// Runs the command of a toolbar item; the blank items 4 and 7 and unknown indices do nothing.
 void ToolbarCommand(int32_t item);
 

@@ -3,17 +3,16 @@
 #include "platform/draw.h"
 
 #include "platform/draw_renderer.h"
+#include "platform/layer_state.h"
 
 namespace kinemo::gfx {
 
 namespace {
 
-// Module-wide, like the one current context the layer serves.
-TRenderer* renderer = nullptr;
-
-// Presenting belongs to the GUI shell.
-void (*flipHandler)(void*) = nullptr;
-void* flipContext = nullptr;
+// The installed renderer and the shell's flip handler: the layer state's `presenter`.
+detail::Presenter& Presenting() {
+    return detail::Layer().presenter;
+}
 
 bool HasFrame(const ImagePtr& image, int frame) {
     return image && frame >= 0 && frame < static_cast<int>(image->frames.size());
@@ -22,74 +21,88 @@ bool HasFrame(const ImagePtr& image, int frame) {
 }  // namespace
 
 void InstallRenderer(TRenderer* r) {
-    renderer = r;
+    Presenting().renderer = r;
 }
 
 TRenderer* InstalledRenderer() {
-    return renderer;
+    return Presenting().renderer;
 }
 
 void Cls(float r, float g, float b) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->Cls(r, g, b);
 }
 
 void DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer && HasFrame(image, frame)) renderer->DrawImage(*image, x, y, frame);
 }
 
 void TileImage(const ImagePtr& image, float x, float y, int frame) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer && HasFrame(image, frame)) renderer->TileImage(*image, x, y, frame);
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, int lastPixel) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->DrawLine(x1, y1, x2, y2, lastPixel);
 }
 
 void DrawRect(float x, float y, float w, float h) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->DrawRect(x, y, w, h);
 }
 
 void DrawOval(float x, float y, float w, float h) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->DrawOval(x, y, w, h);
 }
 
 void DrawPoly(const std::vector<float>& xy) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->DrawPoly(xy);
 }
 
 RenderTargetPtr CreateRenderTarget(int width, int height) {
+    TRenderer* renderer = Presenting().renderer;
     if (!renderer || width <= 0 || height <= 0) return nullptr;
     return renderer->CreateRenderTarget(width, height);
 }
 
 int BeginRenderTarget(TRenderTarget& target) {
+    TRenderer* renderer = Presenting().renderer;
     return renderer && target.Valid() ? renderer->BeginRenderTarget(target) : 0;
 }
 
 void EndRenderTarget() {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->EndRenderTarget();
 }
 
 void DrawRenderTarget(TRenderTarget& target, float x, float y) {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer && target.Valid()) renderer->DrawRenderTarget(target, x, y);
 }
 
 void Flush() {
+    TRenderer* renderer = Presenting().renderer;
     if (renderer) renderer->Flush();
 }
 
 void Flip() {
+    const detail::Presenter& presenter = Presenting();
+    TRenderer* renderer = presenter.renderer;
     if (renderer) renderer->Flush();
-    if (flipHandler) {
-        flipHandler(flipContext);
+    if (presenter.flipHandler) {
+        presenter.flipHandler(presenter.flipContext);
     } else if (renderer) {
         renderer->EndFrame();
     }
 }
 
 void SetFlipHandler(void (*handler)(void* context), void* context) {
-    flipHandler = handler;
-    flipContext = context;
+    Presenting().flipHandler = handler;
+    Presenting().flipContext = context;
 }
 
 }  // namespace kinemo::gfx

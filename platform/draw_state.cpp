@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "platform/draw.h"
+#include "platform/layer_state.h"
 
 namespace kinemo::gfx {
 
 namespace detail {
 
 DrawState& State() {
-    static DrawState state;
-    return state;
+    return Layer().draw;
 }
 
 int EffectiveBlend(int blend) {

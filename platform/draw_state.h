@@ -1,6 +1,7 @@
 #pragma once
 // The drawing layer's current state: context size, viewport, colour, alpha, blend, line width,
-// rotation, scale, origin and pointer. Module-wide, like the one current context it serves.
+// rotation, scale, origin and pointer. Part of the layer's state (layer_state.h), like the one
+// current context it serves.
 
 #include <cstdint>
 
@@ -23,6 +24,7 @@ struct DrawState {
     float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
 };
 
+/// The drawing state, the layer state's `draw`.
 DrawState& State();
 
 /// The blend mode the GL state follows: values other than 1..5 act as solid.

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/draw_state.h"
 #include "platform/gl_textures.h"
+#include "platform/layer_state.h"
 
 namespace kinemo::gfx::detail {
 
@@ -107,8 +108,7 @@ bool HasVertexArrays() {
 }  // namespace
 
 GlBatch& Batch() {
-    static GlBatch batch;
-    return batch;
+    return Layer().batch;
 }
 
 bool GlBatch::CreateObjects() {

@@ -66,7 +66,7 @@ class GlBatch {
     int appliedSize[2] = {0, 0};
 };
 
-/// The layer's one batch.
+/// The layer's one batch, the layer state's `batch` (layer_state.h).
 GlBatch& Batch();
 
 }  // namespace kinemo::gfx::detail

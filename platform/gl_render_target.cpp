@@ -11,6 +11,7 @@
 #include "platform/draw_state.h"
 #include "platform/gl_batch.h"
 #include "platform/gl_textures.h"
+#include "platform/layer_state.h"
 
 namespace kinemo::gfx::detail {
 
@@ -33,15 +34,11 @@ class GlRenderTarget final : public TRenderTarget {
     const int width, height;
 };
 
-// The target being drawn into and what it took over: the context's framebuffer, size and
-// viewport. Module-wide, like the one context the layer serves.
-struct Active {
-    GLuint framebuffer = 0;
-    GLint previousFramebuffer = 0;
-    int width = 0, height = 0, viewX = 0, viewY = 0, viewW = 0, viewH = 0;
-    bool on = false;
-};
-Active active;
+// The target being drawn into and what it took over: the layer state's `target`, one like the
+// context the layer serves.
+TargetRecord& Target() {
+    return Layer().target;
+}
 
 }  // namespace
 
@@ -56,6 +53,7 @@ RenderTargetPtr CreateGlRenderTarget(int width, int height) {
 
 int BeginGlRenderTarget(TRenderTarget& target) {
     auto& t = static_cast<GlRenderTarget&>(target);
+    TargetRecord& active = Target();
     if (active.on || !t.Valid()) return 0;
     Batch().Flush();
     // The context may itself draw into a framebuffer object (a GUI toolkit's, an offscreen one).
@@ -88,6 +86,7 @@ int BeginGlRenderTarget(TRenderTarget& target) {
 }
 
 void EndGlRenderTarget() {
+    TargetRecord& active = Target();
     if (!active.on) return;
     Batch().SetIntoTarget(false);  // draws what went into the target first
     if (ContextBound()) {

@@ -12,6 +12,7 @@
 #include "platform/gl_batch.h"
 #include "platform/gl_render_target.h"
 #include "platform/gl_textures.h"
+#include "platform/layer_state.h"
 #include "platform/triangulate.h"
 
 namespace kinemo::gfx::detail {
@@ -37,13 +38,14 @@ class OpenGlRenderer final : public TRenderer {
     void DrawRenderTarget(TRenderTarget& target, float x, float y) override {
         DrawGlRenderTarget(target, x, y);
     }
-
-  private:
-    // Scratch for polygons, kept between calls so that drawing them every frame allocates nothing.
-    Triangulator triangulator;
-    std::vector<float> polyPoints;
-    std::vector<uint32_t> polyIndices;
+    // The renderer holds nothing itself: what it keeps between calls is in the layer state.
 };
+
+// Scratch for polygons, kept between calls so that drawing them every frame allocates nothing:
+// the layer state's `polygons`.
+PolygonScratch& Polygons() {
+    return Layer().polygons;
+}
 
 void SetVertex(Vertex& v, float x, float y, float u, float tv, const uint8_t* rgba) {
     v.x = x;
@@ -195,6 +197,9 @@ void OpenGlRenderer::DrawPoly(const std::vector<float>& xy) {
     const int n = static_cast<int>(xy.size() / 2);
     if (n < 3) return;
     const DrawState& s = State();
+    PolygonScratch& scratch = Polygons();
+    std::vector<float>& polyPoints = scratch.points;
+    std::vector<uint32_t>& polyIndices = scratch.indices;
     polyPoints.resize(static_cast<size_t>(n) * 2);
     for (int k = 0; k < n; ++k) {
         const float lx = xy[2 * k], ly = xy[2 * k + 1];
@@ -202,7 +207,7 @@ void OpenGlRenderer::DrawPoly(const std::vector<float>& xy) {
         polyPoints[2 * k + 1] = s.originY + s.m10 * lx + s.m11 * ly;
     }
     polyIndices.clear();
-    triangulator.Run(polyPoints.data(), n, polyIndices);
+    scratch.triangulator.Run(polyPoints.data(), n, polyIndices);
     if (polyIndices.empty()) return;
     auto room = Batch().Reserve(0, false, n, static_cast<int>(polyIndices.size()));
     for (int k = 0; k < n; ++k)
@@ -219,6 +224,7 @@ void OpenGlRenderer::EndFrame() {
 }
 
 TRenderer& GlRenderer() {
+    // Stateless: only its identity and its functions are needed.
     static OpenGlRenderer renderer;
     return renderer;
 }

@@ -6,44 +6,46 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/layer_state.h"
 
 namespace kinemo::gfx::detail {
 
 namespace {
 
-// Module-wide: the drawing layer serves one GL context at a time.
-bool bound = false;
-uint32_t generation = 1;
-std::vector<GLuint> live;    // textures of the current generation
-std::vector<GLuint> doomed;  // released by their images, deleted when the context is current
+// The context and its textures: the layer state's `textures`. The drawing layer serves one GL
+// context at a time.
+TextureRecords& Textures() {
+    return Layer().textures;
+}
 
 }  // namespace
 
 void BindContext() {
-    bound = true;
+    Textures().bound = true;
 }
 
 void UnbindContext() {
-    if (bound) {
+    TextureRecords& t = Textures();
+    if (t.bound) {
         DeletePendingTextures();
-        if (!live.empty()) glDeleteTextures(static_cast<GLsizei>(live.size()), live.data());
+        if (!t.live.empty()) glDeleteTextures(static_cast<GLsizei>(t.live.size()), t.live.data());
     }
-    live.clear();
-    doomed.clear();
-    bound = false;
-    ++generation;
+    t.live.clear();
+    t.doomed.clear();
+    t.bound = false;
+    ++t.generation;
 }
 
 int ContextBound() {
-    return bound;
+    return Textures().bound;
 }
 
 uint32_t ContextGeneration() {
-    return generation;
+    return Textures().generation;
 }
 
 unsigned CreateTexture(const TPixmap& frame, int flags) {
-    if (!bound || frame.width <= 0 || frame.height <= 0) return 0;
+    if (!Textures().bound || frame.width <= 0 || frame.height <= 0) return 0;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (frame.width > maxSize || frame.height > maxSize) return 0;
@@ -72,12 +74,12 @@ unsigned CreateTexture(const TPixmap& frame, int flags) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    live.push_back(tex);
+    Textures().live.push_back(tex);
     return tex;
 }
 
 unsigned CreateTargetTexture(int width, int height) {
-    if (!bound || width <= 0 || height <= 0) return 0;
+    if (!Textures().bound || width <= 0 || height <= 0) return 0;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width > maxSize || height > maxSize) return 0;
@@ -92,22 +94,24 @@ unsigned CreateTargetTexture(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    live.push_back(tex);
+    Textures().live.push_back(tex);
     return tex;
 }
 
 void DeleteTextureLater(unsigned texture, uint32_t gen) {
-    if (!texture || gen != generation) return;
-    auto it = std::find(live.begin(), live.end(), texture);
-    if (it == live.end()) return;
-    live.erase(it);
-    doomed.push_back(texture);
+    TextureRecords& t = Textures();
+    if (!texture || gen != t.generation) return;
+    auto it = std::find(t.live.begin(), t.live.end(), texture);
+    if (it == t.live.end()) return;
+    t.live.erase(it);
+    t.doomed.push_back(texture);
 }
 
 void DeletePendingTextures() {
-    if (!bound || doomed.empty()) return;
-    glDeleteTextures(static_cast<GLsizei>(doomed.size()), doomed.data());
-    doomed.clear();
+    TextureRecords& t = Textures();
+    if (!t.bound || t.doomed.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(t.doomed.size()), t.doomed.data());
+    t.doomed.clear();
 }
 
 }  // namespace kinemo::gfx::detail
