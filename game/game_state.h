@@ -75,7 +75,7 @@ struct GameState {
     /// drawing layer queues them and deletes them the next time a context is made current, or
     /// forgets them when their context was released already (gl_textures.h), so the tiles may go
     /// at any time, with or without a current context. The layer's records of them are never
-    /// destroyed (platform/layer_state.h), so that holds even while the program ends.
+    /// destroyed (platform/detail/layer_state.h), so that holds even while the program ends.
     std::unique_ptr<LineTiles> lineTiles;
 
     /// Hook id of the application-wide event hook on which GuiEventHook runs; -1 until

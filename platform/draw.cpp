@@ -2,8 +2,8 @@
 
 #include "platform/draw.h"
 
+#include "platform/detail/layer_state.h"
 #include "platform/draw_renderer.h"
-#include "platform/layer_state.h"
 
 namespace kinemo::gfx {
 

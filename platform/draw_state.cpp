@@ -1,12 +1,12 @@
 // The state values of the drawing layer and their getters and setters: plain data, no graphics
 // library.
 
-#include "platform/draw_state.h"
+#include "platform/detail/draw_state.h"
 
 #include <cmath>
 
+#include "platform/detail/layer_state.h"
 #include "platform/draw.h"
-#include "platform/layer_state.h"
 
 namespace kinemo::gfx {
 

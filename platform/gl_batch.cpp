@@ -1,14 +1,14 @@
-#include "platform/gl_batch.h"
+#include "platform/detail/gl_batch.h"
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
 #include <string>
 
+#include "platform/detail/draw_state.h"
+#include "platform/detail/gl_textures.h"
+#include "platform/detail/layer_state.h"
 #include "platform/draw.h"
-#include "platform/draw_state.h"
-#include "platform/gl_textures.h"
-#include "platform/layer_state.h"
 
 namespace kinemo::gfx::detail {
 

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "platform/draw_state.h"
-#include "platform/gl_batch.h"
-#include "platform/gl_render_target.h"
-#include "platform/gl_renderer.h"
-#include "platform/gl_textures.h"
+#include "platform/detail/draw_state.h"
+#include "platform/detail/gl_batch.h"
+#include "platform/detail/gl_render_target.h"
+#include "platform/detail/gl_renderer.h"
+#include "platform/detail/gl_textures.h"
 
 namespace kinemo::gfx {
 

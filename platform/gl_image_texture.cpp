@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/gl_textures.h"
+#include "platform/detail/gl_textures.h"
 
 namespace kinemo::gfx::detail {
 

@@ -2,16 +2,16 @@
 // framebuffer object that draws into it is made by Begin and deleted by End, since framebuffer
 // objects, unlike textures, belong to one context only and drawing into a target is rare.
 
-#include "platform/gl_render_target.h"
+#include "platform/detail/gl_render_target.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 
-#include "platform/draw_state.h"
-#include "platform/gl_batch.h"
-#include "platform/gl_textures.h"
-#include "platform/layer_state.h"
+#include "platform/detail/draw_state.h"
+#include "platform/detail/gl_batch.h"
+#include "platform/detail/gl_textures.h"
+#include "platform/detail/layer_state.h"
 
 namespace kinemo::gfx::detail {
 

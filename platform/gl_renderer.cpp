@@ -1,19 +1,19 @@
 // The primitives of the drawing layer over OpenGL: clearing, images, tiles, lines, rectangles,
 // ovals and polygons, collected in the layer's batch.
 
-#include "platform/gl_renderer.h"
+#include "platform/detail/gl_renderer.h"
 
 #include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "platform/draw_state.h"
-#include "platform/gl_batch.h"
-#include "platform/gl_render_target.h"
-#include "platform/gl_textures.h"
-#include "platform/layer_state.h"
-#include "platform/triangulate.h"
+#include "platform/detail/draw_state.h"
+#include "platform/detail/gl_batch.h"
+#include "platform/detail/gl_render_target.h"
+#include "platform/detail/gl_textures.h"
+#include "platform/detail/layer_state.h"
+#include "platform/detail/triangulate.h"
 
 namespace kinemo::gfx::detail {
 

@@ -1,12 +1,12 @@
-#include "platform/gl_textures.h"
+#include "platform/detail/gl_textures.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/detail/layer_state.h"
 #include "platform/image.h"
-#include "platform/layer_state.h"
 
 namespace kinemo::gfx::detail {
 

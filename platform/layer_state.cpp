@@ -1,4 +1,4 @@
-#include "platform/layer_state.h"
+#include "platform/detail/layer_state.h"
 
 namespace kinemo::gfx::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/triangulate.h"
+#include "platform/detail/triangulate.h"
 
 namespace kinemo::gfx::detail {
 

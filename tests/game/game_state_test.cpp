@@ -4,8 +4,8 @@
 #include "game/line_tiles.h"
 #include "game/sled.h"
 #include "game/toolbar_commands.h"
+#include "platform/detail/layer_state.h"
 #include "platform/hooks.h"
-#include "platform/layer_state.h"
 #include "tests/game/game_fixture.h"
 
 namespace rundel::test {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/gl_textures.h"
+#include "platform/detail/gl_textures.h"
 #include "platform/image.h"
 #include "tests/support/gl_test_context.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gl_textures.h"
+#include "platform/detail/gl_textures.h"
 #include "platform/png_codec.h"
 #include "tests/support/temp_dir.h"
 

@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/detail/draw_state.h"
+#include "platform/detail/gl_batch.h"
+#include "platform/detail/triangulate.h"
 #include "platform/draw_renderer.h"
-#include "platform/draw_state.h"
-#include "platform/gl_batch.h"
-#include "platform/triangulate.h"
 
 namespace kinemo::gfx::detail {
 
