@@ -2,6 +2,8 @@
 
 #include "platform/draw.h"
 
+#include <cmath>
+
 #include "platform/detail/layer_state.h"
 #include "platform/draw_renderer.h"
 
@@ -38,9 +40,10 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     if (renderer && HasFrame(image, frame)) renderer->DrawImage(*image, x, y, frame);
 }
 
-void TileImage(const ImagePtr& image, float x, float y, int frame) {
+void TileImage(const ImagePtr& image, float x, float y, int frame, float size) {
     TRenderer* renderer = Presenting().renderer;
-    if (renderer && HasFrame(image, frame)) renderer->TileImage(*image, x, y, frame);
+    if (!(size > 0) || !std::isfinite(size)) return;
+    if (renderer && HasFrame(image, frame)) renderer->TileImage(*image, x, y, frame, size);
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, int lastPixel) {

@@ -88,9 +88,11 @@ struct SavedState {
 /// The image's frame placed with its handle at (x, y) pixels, rotated and scaled about it.
 /// Nothing for none or a frame the image does not have.
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
-/// The image's frame repeated over the viewport at pixel size, ignoring rotation and scale, one
-/// copy's corner at (x, y) + origin. Nothing for none or a frame the image does not have.
-void TileImage(const ImagePtr& image, float x, float y, int frame = 0);
+/// The image's frame repeated over the viewport, ignoring rotation and scale, one copy's corner at
+/// (x, y) + origin. Each copy is `size` times its pixel size (1 by default), so that a picture
+/// fixed to the world can follow the view's zoom. Nothing for none, a frame the image does not
+/// have, or a size that is not above 0 and finite.
+void TileImage(const ImagePtr& image, float x, float y, int frame = 0, float size = 1);
 /// A line of the current width between the centres of pixels (x1, y1) and (x2, y2), plus origin;
 /// the last pixel is drawn when lastPixel is non-zero. Rotation and scale do not apply.
 void DrawLine(float x1, float y1, float x2, float y2, int lastPixel = 1);

@@ -27,8 +27,8 @@ class TRenderer {
     /// The image's frame (one it has) placed with its handle at (x, y) pixels.
     virtual void DrawImage(TImage& image, float x, float y, int frame) = 0;
     /// The image's frame (one it has) repeated over the viewport, one copy's corner at (x, y)
-    /// pixels.
-    virtual void TileImage(TImage& image, float x, float y, int frame) = 0;
+    /// pixels, each copy `size` times its pixel size (above 0).
+    virtual void TileImage(TImage& image, float x, float y, int frame, float size) = 0;
     /// A line between pixel centres; lastPixel non-zero draws the end pixel.
     virtual void DrawLine(float x1, float y1, float x2, float y2, int lastPixel) = 0;
     /// A filled rectangle with its corner at (x, y) pixels.

@@ -23,7 +23,7 @@ class OpenGlRenderer final : public TRenderer {
   public:
     void Cls(float r, float g, float b) override;
     void DrawImage(TImage& image, float x, float y, int frame) override;
-    void TileImage(TImage& image, float x, float y, int frame) override;
+    void TileImage(TImage& image, float x, float y, int frame, float size) override;
     void DrawLine(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawRect(float x, float y, float w, float h) override;
     void DrawOval(float x, float y, float w, float h) override;
@@ -100,12 +100,12 @@ void OpenGlRenderer::DrawImage(TImage& image, float x, float y, int frame) {
                     h - image.handleY, 1, 1);
 }
 
-void OpenGlRenderer::TileImage(TImage& image, float x, float y, int frame) {
+void OpenGlRenderer::TileImage(TImage& image, float x, float y, int frame, float size) {
     const unsigned texture = ImageTexture(image, frame);
     if (!texture) return;
     const DrawState& s = State();
-    const float w = static_cast<float>(image.frames[static_cast<size_t>(frame)].width);
-    const float h = static_cast<float>(image.frames[static_cast<size_t>(frame)].height);
+    const float w = static_cast<float>(image.frames[static_cast<size_t>(frame)].width) * size;
+    const float h = static_cast<float>(image.frames[static_cast<size_t>(frame)].height) * size;
     if (s.viewW <= 0 || s.viewH <= 0) return;
     // One quad over the viewport with a repeating texture. Its texture coordinates start at
     // the whole number of tiles between the anchor and the viewport's corner, taken off so that

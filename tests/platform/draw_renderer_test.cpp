@@ -20,7 +20,7 @@ class RecordingRenderer final : public TRenderer {
     void DrawImage(TImage&, float, float, int frame) override {
         calls.push_back("DrawImage" + std::to_string(frame));
     }
-    void TileImage(TImage&, float, float, int frame) override {
+    void TileImage(TImage&, float, float, int frame, float) override {
         calls.push_back("TileImage" + std::to_string(frame));
     }
     void DrawLine(float, float, float, float, int) override { calls.push_back("DrawLine"); }

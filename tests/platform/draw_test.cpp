@@ -422,6 +422,32 @@ TEST_F(DrawLayer, TilesRepeatOverTheViewportFromTheirAnchorIgnoringRotationAndSc
     EXPECT_EQ(Pixel(39, 35), kBlack);
 }
 
+TEST_F(DrawLayer, TilesOfAGivenSizeRepeatAtThatSize) {
+    ImagePtr image = Gradient(5, 3);
+    // Twice the pixel size: each texel covers 2 x 2 pixels and a copy repeats every 10 x 6.
+    TileImage(image, 3, 1, 0, 2);
+    auto expected = [](int x, int y) { return Texel((x - 3) / 2 % 5, (y + 5) / 2 % 3); };  // x from 3 on
+    const std::vector<unsigned char> all = ReadPixels(0, 0, Width(), Height());
+    int wrong = 0;
+    for (int y = 0; y < Height(); ++y) {
+        for (int x = 3; x < Width(); ++x) {
+            const unsigned char* p = &all[(static_cast<size_t>(y) * Width() + x) * 4];
+            const Rgba want = expected(x, y);
+            if (!(Rgba{p[0], p[1], p[2], p[3]} == want) && wrong++ < 3) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << Rgba{p[0], p[1], p[2], p[3]};
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // A size that is not above 0 draws nothing.
+    for (const float size : {0.0f, -1.0f, NAN}) {
+        Cls();
+        TileImage(image, 0, 0, 0, size);
+        EXPECT_EQ(Pixel(4, 4), kBlack);
+    }
+}
+
 TEST_F(DrawLayer, TheViewportClipsDrawingAndClearing) {
     SetViewport(10, 10, 20, 5);
     DrawRect(0, 0, 100, 100);
