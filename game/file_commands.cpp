@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_editing.h"
+#include "game/line_eraser.h"
 #include "game/render_scene.h"
 #include "game/toolbar_commands.h"
 #include "platform/files.h"
@@ -90,6 +91,7 @@ void ClearCanvas() {
     lines.clear();
     currentLine.reset();
     ClearRedo();
+    ForgetErasedLines();
     // A drag still held (a shortcut pressed mid-stroke) has no line left to extend.
     drawing = 0;
 }

@@ -6,6 +6,7 @@
 // The documented module-level names (host, lines, camX, playing, ...) are references into that
 // one object; ResetGameState assigns it in place, so those references never dangle.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +22,21 @@ class TGuiHost;
 class TSled;
 
 /// What one Undo took from `line`: its last vertex (in the line's local coordinates), or the
-/// line itself when it was removed whole (line_editing.h).
+/// line itself when it was removed whole (line_editing.h). For a line the eraser had removed and
+/// Undo put back, `putBackAt` is its index in `lines`, where Redo removes it again; -1 otherwise.
 struct TakenBack {
     kinemo::ZonePtr line;
     bool wholeLine = false;
     float x = 0, y = 0;
+    int32_t putBackAt = -1;
+};
+
+/// A line the eraser removed whole (line_eraser.h): the line, the index it had in `lines`, and
+/// how many lines were left, which is how many there are again when it is the newest edit.
+struct RemovedLine {
+    kinemo::ZonePtr line;
+    size_t index = 0;
+    size_t linesAfter = 0;
 };
 
 /// The game's whole state. Every field starts from its default member initializer, which is the
@@ -48,10 +59,15 @@ struct GameState {
     kinemo::ZonePtr currentLine;         ///< the line being drawn, none when there is none
     /// What Redo can give back, the latest Undo last; emptied by ClearRedo (line_editing.h).
     std::vector<TakenBack> redoHistory;
+    /// The lines the eraser removed that Undo can put back, the latest last (line_eraser.h).
+    std::vector<RemovedLine> removedLines;
 
     std::shared_ptr<TSled> sled;  ///< the sled and rider; none before InitApp
 
     float camX = 0, camY = 0;  ///< world point shown at the centre of the canvas
+    /// Zoom of the view outside play, pixels per world unit; the wheel and Fit change it
+    /// (edit_view.h), and Pause comes back to it.
+    float editZoom = 0.4f;
 
     int32_t playing = 0;         ///< 1 while the simulation runs
     int32_t drawing = 0;         ///< 1 while the left button is held on the canvas
@@ -59,6 +75,9 @@ struct GameState {
     float panX = 0, panY = 0;    ///< world point grabbed when panning began
     float lastX = 0, lastY = 0;  ///< world position of the last fixed point of currentLine
     int32_t lineRed = 0, lineGreen = 0, lineBlue = 0;  ///< colour given to new lines, 0..255
+    float pointerX = 0, pointerY = 0;                  ///< the pointer's last pixel on the canvas
+    int32_t eraser = 0;                                ///< 1 while the eraser (Ctrl or E) is held
+    kinemo::ZonePtr eraserLine;  ///< the line a click would remove, highlighted; none for none
 
     std::string fileName;       ///< canvas name in the title, without folder or extension
     std::string canvasFolder;   ///< where canvases are kept, with a trailing "/" (see canvas_folder.h)
@@ -111,6 +130,8 @@ inline constexpr kinemo::ZonePtr& currentLine = gameState.currentLine;
 inline constexpr std::shared_ptr<TSled>& sled = gameState.sled;
 inline constexpr float& camX = gameState.camX;
 inline constexpr float& camY = gameState.camY;
+inline constexpr float& editZoom = gameState.editZoom;
+inline constexpr int32_t& eraser = gameState.eraser;
 inline constexpr int32_t& playing = gameState.playing;
 inline constexpr int32_t& drawing = gameState.drawing;
 inline constexpr int32_t& panning = gameState.panning;

@@ -21,6 +21,9 @@ enum GuiEventKind : int32_t {
     EVENT_WINDOW_SIZE = 8,    ///< x, y: new client size in pixels
     EVENT_WINDOW_CLOSE = 9,   ///< the user asked to close the window
     EVENT_TIMER_TICK = 10,    ///< data: the timer's tick count
+    EVENT_MOUSE_WHEEL =
+        11,             ///< data: the wheel's turn, 120 per notch, positive away from the user; x, y: pointer
+    EVENT_ERASER = 12,  ///< data: 1 when the eraser (Ctrl or E) is held now, 0 when let go
 };
 
 /// One GUI event: kind, the handle of the gadget that sent it, and its data.

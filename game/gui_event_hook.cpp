@@ -1,10 +1,12 @@
 #include "game/gui_event_hook.h"
 
+#include "game/edit_view.h"
 #include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_event.h"
 #include "game/gui_host.h"
 #include "game/line_editing.h"
+#include "game/line_eraser.h"
 #include "game/render_scene.h"
 #include "game/toolbar_commands.h"
 #include "physics/core/physics.h"
@@ -23,6 +25,12 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
             break;
         case EVENT_MOUSE_MOVE:
             MouseMove(event->x, event->y, event->data);
+            break;
+        case EVENT_MOUSE_WHEEL:
+            ZoomAt(static_cast<float>(event->data) / 120.0f, event->x, event->y);
+            break;
+        case EVENT_ERASER:
+            SetEraser(event->data);
             break;
         case EVENT_MOUSE_ENTER:
             if (event->source == canvas) host->SetPointer(POINTER_CROSS);

@@ -5,6 +5,7 @@
 #include "game/ask.h"
 #include "game/drawn_line.h"
 #include "game/game_state.h"
+#include "game/line_eraser.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
 #include "physics/core/physics.h"
@@ -28,8 +29,13 @@ void MouseDown(int32_t button, float x, float y) {
     const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
     lastX = wx;
     lastY = wy;
+    Game().pointerX = x;
+    Game().pointerY = y;
     if (playing) return;
-    if (button == BUTTON_LEFT) {
+    if (button == BUTTON_LEFT && eraser) {
+        // The eraser's click never draws, also where there is no line to take.
+        EraseLineAt(x, y);
+    } else if (button == BUTTON_LEFT) {
         drawing = 1;
         currentLine = CreateDrawnLine({wx, wy, wx, wy}, lineRed, lineGreen, lineBlue);
         lines.push_back(currentLine);
@@ -63,6 +69,7 @@ void MouseMove(float x, float y, int32_t held) {
         camY = camY - (wy - panY);
         RenderScene();
     }
+    EraserFollows(x, y);
 }
 
 void MouseUp(int32_t button) {
@@ -83,6 +90,7 @@ void Undo() {
     // Undo during a stroke ends the stroke first, so that what remains of it cannot edit a line
     // that Undo took away.
     drawing = 0;
+    if (PutBackErasedLine()) return;
     if (lines.empty()) return;
     TakenBack taken{lines.back()};
     if (taken.line && taken.line->VertCount() >= 3) {
@@ -105,6 +113,11 @@ void Redo() {
     if (history.empty()) return;
     TakenBack taken = std::move(history.back());
     history.pop_back();
+    if (taken.putBackAt >= 0) {
+        // A line the eraser had removed: it goes again, from where Undo put it.
+        if (!EraseAgain(taken.line, static_cast<size_t>(taken.putBackAt))) ClearRedo();
+        return;
+    }
     if (taken.wholeLine) {
         if (taken.line) taken.line->Activate();
         lines.push_back(std::move(taken.line));

@@ -9,7 +9,8 @@ namespace rundel {
 
 /// A button went down on the canvas at pixel (x, y); button 1 is left, 2 right. Outside play the
 /// left button starts a new line of two vertices under the pointer (and forgets the redo
-/// history), the right button grabs the view. The remembered last point moves in any case.
+/// history), or with the eraser held removes the line there (line_eraser.h); the right button
+/// grabs the view. The remembered last point moves in any case.
 void MouseDown(int32_t button, float x, float y);
 
 /// Buttons held during a move, as the bits of its event's data.
@@ -28,7 +29,8 @@ void MouseUp(int32_t button);
 void EndDrags();
 
 /// Ends a stroke going on, then takes back the last vertex of the newest line, or the whole line
-/// once it has only two, and draws the frame. Does nothing more on an empty canvas.
+/// once it has only two, and draws the frame; when the newest edit was a removal by the eraser,
+/// puts that line back instead (line_eraser.h). Does nothing more on an empty canvas.
 void Undo();
 
 /// Gives back what the latest Undo took, newest first, and draws the frame. Does nothing when

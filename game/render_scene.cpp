@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
+#include "game/edit_view.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/line_eraser.h"
 #include "game/line_tiles.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
@@ -72,19 +75,22 @@ void RenderScene() {
     gfx::SetBlend(gfx::BLEND_ALPHA);
 
     // The large tile at zoom 0.8 and the small one at 0.4 both cover 305 x 257.5 world units,
-    // so the paper looks fixed to the world in both views.
-    const kinemo::ImagePtr& paper = playing ? paperLarge : paperSmall;
-    const float zoom = playing ? 0.8f : 0.4f;
+    // so the paper looks fixed to the world in both views. At any other zoom the tile nearer in
+    // scale is drawn at the size that covers the same.
+    const float zoom = ViewZoom();
+    const bool large = playing || zoom > kEditZoom * std::numbers::sqrt2_v<float>;
+    const kinemo::ImagePtr& paper = large ? paperLarge : paperSmall;
+    const float paperSize = zoom / (large ? kPlayZoom : kEditZoom);
 
     // The view is set every frame, so a canvas that changed size is centred on (camX, camY) again.
-    TPhysics::SetDrawZoom(zoom);
-    TPhysics::SetDrawCoords(camX, camY);
+    SetView();
 
-    if (paper) gfx::TileImage(paper, TPhysics::ScreenX(0, 0), TPhysics::ScreenY(0, 0), 0);
+    if (paper) gfx::TileImage(paper, TPhysics::ScreenX(0, 0), TPhysics::ScreenY(0, 0), 0, paperSize);
 
     gfx::SetColor(255, 255, 255);
     gfx::SetLineWidth(4 * zoom);
     Tiles().Draw(lines);
+    DrawEraserHighlight();
 
     if (sled) sled->Draw();
 

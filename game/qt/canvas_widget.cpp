@@ -1,6 +1,8 @@
 #include "game/qt/canvas_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QOpenGLContext>
 #include <cmath>
 
@@ -105,7 +107,18 @@ int32_t ButtonNumber(Qt::MouseButton button) {
 
 }  // namespace
 
+void CanvasWidget::UpdateEraser() {
+    const bool held = ctrlHeld || eraserKeyHeld;
+    if (held == eraserSent) return;
+    eraserSent = held;
+    EmitGuiEvent(EVENT_ERASER, handle, held ? 1 : 0);
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    // Ctrl is read from every mouse event too: its press or release may have gone to another
+    // window.
+    ctrlHeld = event->modifiers().testFlag(Qt::ControlModifier);
+    UpdateEraser();
     EmitMouse(EVENT_MOUSE_DOWN, ButtonNumber(event->button()), event->position());
 }
 
@@ -114,6 +127,8 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    ctrlHeld = event->modifiers().testFlag(Qt::ControlModifier);
+    UpdateEraser();
     const Qt::MouseButtons held = event->buttons();
     const int32_t bits = (held & Qt::LeftButton ? HELD_LEFT : 0) | (held & Qt::RightButton ? HELD_RIGHT : 0) |
                          (held & Qt::MiddleButton ? HELD_MIDDLE : 0);
@@ -126,6 +141,48 @@ void CanvasWidget::enterEvent(QEnterEvent* event) {
 
 void CanvasWidget::leaveEvent(QEvent*) {
     EmitGuiEvent(EVENT_MOUSE_LEAVE, handle);
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    const double ratio = devicePixelRatioF();
+    const QPointF position = event->position();
+    EmitGuiEvent(EVENT_MOUSE_WHEEL, handle, event->angleDelta().y(), static_cast<float>(position.x() * ratio),
+                 static_cast<float>(position.y() * ratio));
+    event->accept();
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control) {
+        ctrlHeld = true;
+    } else if (event->key() == Qt::Key_E && !event->isAutoRepeat()) {
+        eraserKeyHeld = true;
+    } else {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    UpdateEraser();
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats as releases and presses; only the last release lets go.
+    if (event->isAutoRepeat()) return QOpenGLWidget::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Control) {
+        ctrlHeld = false;
+    } else if (event->key() == Qt::Key_E) {
+        eraserKeyHeld = false;
+    } else {
+        QOpenGLWidget::keyReleaseEvent(event);
+        return;
+    }
+    UpdateEraser();
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+    // Keys released elsewhere never reach the canvas: nothing stays held.
+    ctrlHeld = false;
+    eraserKeyHeld = false;
+    UpdateEraser();
+    QOpenGLWidget::focusOutEvent(event);
 }
 
 }  // namespace rundel::qt

@@ -34,11 +34,20 @@ class CanvasWidget : public QOpenGLWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     static void OnFlip(void* self);
     /// Sends a mouse event with the pointer in device pixels and keeps the drawing layer's pointer.
     void EmitMouse(int32_t kind, int32_t button, QPointF position);
+    /// Tells the game when the eraser (Ctrl or E held) is taken up or let go.
+    void UpdateEraser();
+
+    bool ctrlHeld = false, eraserKeyHeld = false;
+    bool eraserSent = false;  // what the game was told last
 
     int32_t handle;
     bool inPaint = false;         // inside paintGL: Qt shows the framebuffer when it returns

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QWidget>
 
+#include "game/edit_view.h"
 #include "game/game_state.h"
 #include "game/line_editing.h"
 #include "game/toolbar_commands.h"
@@ -68,6 +69,16 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     QObject::connect(undo, &QAction::enabledChanged, redo, &QAction::setEnabled);
     QObject::connect(redo, &QAction::triggered, window, [] { Redo(); });
     window->addAction(redo);
+
+    // Keys of the game's own that no item carries: the core decides when they act.
+    const auto bindKey = [window](const QKeySequence& key, void (*command)()) {
+        auto* action = new QAction(window);
+        action->setShortcut(key);
+        action->setAutoRepeat(false);
+        QObject::connect(action, &QAction::triggered, window, command);
+        window->addAction(action);
+    };
+    bindKey(QKeySequence(Qt::Key_F), &FitLines);
 }
 
 }  // namespace rundel::qt

@@ -25,7 +25,12 @@ TEST(GameStateReset, GivesEveryFieldItsStartValueAgain) {
     lines.push_back(nullptr);
     currentLine = std::make_shared<kinemo::TZone>();
     Game().redoHistory.push_back(TakenBack{nullptr, true, 1, 2});
+    Game().removedLines.push_back(RemovedLine{nullptr, 1, 2});
     camX = camY = 5;
+    editZoom = 3;
+    Game().pointerX = Game().pointerY = 6;
+    Game().eraser = 1;
+    Game().eraserLine = std::make_shared<kinemo::TZone>();
     playing = drawing = panning = 1;
     panX = panY = lastX = lastY = 4;
     lineRed = lineGreen = lineBlue = 200;
@@ -49,9 +54,15 @@ TEST(GameStateReset, GivesEveryFieldItsStartValueAgain) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(currentLine, nullptr);
     EXPECT_TRUE(Game().redoHistory.empty());
+    EXPECT_TRUE(Game().removedLines.empty());
     EXPECT_EQ(sled, nullptr);
     EXPECT_EQ(camX, 0);
     EXPECT_EQ(camY, 0);
+    EXPECT_EQ(editZoom, 0.4f);
+    EXPECT_EQ(Game().pointerX, 0);
+    EXPECT_EQ(Game().pointerY, 0);
+    EXPECT_EQ(Game().eraser, 0);
+    EXPECT_EQ(Game().eraserLine, nullptr);
     EXPECT_EQ(playing, 0);
     EXPECT_EQ(drawing, 0);
     EXPECT_EQ(panning, 0);

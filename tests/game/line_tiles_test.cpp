@@ -1,5 +1,6 @@
 // The lines drawn from cached tiles give the frame that drawing them directly gives, at whole and
-// fractional camera positions, at both zooms, and after every kind of edit between two frames.
+// fractional camera positions, at the zooms of play and editing, and after every kind of edit
+// between two frames.
 
 #include "game/line_tiles.h"
 
@@ -108,7 +109,8 @@ class LineTilesTest : public kinemo::testing::GlTest {
 };
 
 TEST_F(LineTilesTest, CachedFrameIsTheDirectFrameAtWholeAndFractionalPositions) {
-    for (const float zoom : {0.4f, 0.8f}) {
+    // The two zooms of the game's modes, and zooms the wheel reaches (0.4 x 1.25^n, down to 0.05).
+    for (const float zoom : {0.4f, 0.8f, 0.05f, 0.2048f, 1.2207031f, 2.3841858f}) {
         for (const float x : {0.0f, 10.3f, -77.61f}) {
             for (const float y : {0.0f, 5.55f, 31.125f}) {
                 SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << x << ", " << y);
