@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/help_text.h"
 #include "game/requesters.h"
 
 namespace rundel {
@@ -69,6 +70,11 @@ class TGuiHost {
     virtual void WaitEvent() = 0;
     /// Closes the window for good; the main loop ends after the current wait.
     virtual void EndProgram() = 0;
+
+    /// Shows the help window, which does not block the game: a table of the rows and a note
+    /// beneath it. Showing it again while it is open brings it to the front.
+    virtual void ShowHelp(const std::string& title, const std::vector<HelpRow>& rows,
+                          const std::string& note) = 0;
 
     /// The modal requesters (real dialogs, or a test's answers).
     virtual TRequesters& Requesters() = 0;

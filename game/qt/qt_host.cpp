@@ -11,6 +11,7 @@
 
 #include "game/gui_event.h"
 #include "game/qt/canvas_widget.h"
+#include "game/qt/help_window.h"
 #include "game/qt/main_window.h"
 #include "game/qt/qt_requesters.h"
 #include "game/qt/shortcuts.h"
@@ -191,6 +192,15 @@ void QtHost::EndProgram() {
     tickTimer.stop();
     ticks.Stop();
     if (mainWindow) mainWindow->hide();
+}
+
+void QtHost::ShowHelp(const std::string& title, const std::vector<HelpRow>& rows, const std::string& note) {
+    if (!mainWindow) return;
+    if (!helpWindow) helpWindow = new HelpWindow(mainWindow.get());
+    helpWindow->SetContent(title, rows, note);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 TRequesters& QtHost::Requesters() {

@@ -4,11 +4,13 @@
 // and the event wait itself.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "game/gui_host.h"
+#include "game/qt/help_window.h"
 #include "game/tick_counter.h"
 
 class QAction;
@@ -49,6 +51,8 @@ class QtHost : public QObject, public TGuiHost {
     int32_t TimerTicks(int32_t timer) override;
     void WaitEvent() override;
     void EndProgram() override;
+    void ShowHelp(const std::string& title, const std::vector<HelpRow>& rows,
+                  const std::string& note) override;
     TRequesters& Requesters() override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
@@ -58,6 +62,8 @@ class QtHost : public QObject, public TGuiHost {
     QMainWindow* Window() const;
     QToolBar* Toolbar() const { return toolbarWidget; }
     CanvasWidget* Canvas() const { return canvasWidget; }
+    /// The help window once shown; null before.
+    HelpWindow* Help() const { return helpWindow; }
     const std::vector<QAction*>& ToolbarItems() const { return items; }
 
   private:
@@ -67,6 +73,7 @@ class QtHost : public QObject, public TGuiHost {
     std::unique_ptr<MainWindow> mainWindow;
     QToolBar* toolbarWidget = nullptr;
     CanvasWidget* canvasWidget = nullptr;
+    QPointer<HelpWindow> helpWindow;  // a child of the main window, made when first shown
     std::vector<QAction*> items;
     int32_t windowHandle = 0, toolbarHandle = 0, canvasHandle = 0, timerHandle = 0;
     int32_t nextHandle = 1;

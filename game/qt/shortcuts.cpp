@@ -5,6 +5,7 @@
 
 #include "game/edit_view.h"
 #include "game/game_state.h"
+#include "game/help_text.h"
 #include "game/line_editing.h"
 #include "game/toolbar_commands.h"
 
@@ -79,6 +80,7 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
         window->addAction(action);
     };
     bindKey(QKeySequence(Qt::Key_F), &FitLines);
+    bindKey(QKeySequence(Qt::Key_F1), &ShowHelp);
 }
 
 }  // namespace rundel::qt

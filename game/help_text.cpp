@@ -1,0 +1,43 @@
+#include "game/help_text.h"
+
+#include "game/game_state.h"
+#include "game/gui_host.h"
+
+namespace rundel {
+
+const std::vector<HelpRow>& HelpRows() {
+    static const std::vector<HelpRow> rows = {
+        {"Left drag", "Draw a freehand line (not while playing)"},
+        {"Right drag", "Move the view (not while playing)"},
+        {"Mouse wheel", "Zoom in or out about the pointer (not while playing)"},
+        {"Ctrl+click, or E held and click",
+         "Remove the line under the pointer, which is highlighted while Ctrl or E is held"},
+        {"Ctrl+N, Ctrl+O", "New, Open"},
+        {"Ctrl+S, Ctrl+Shift+S", "Save, Save As"},
+        {"Ctrl+Z", "Undo: takes the newest line back point by point, or puts back a removed line"},
+        {"Ctrl+Shift+Z or Ctrl+Y", "Redo: gives back what Undo took, until the next line is started"},
+        {"Space", "Play, or Pause while playing"},
+        {"Home", "Return to start"},
+        {"1, 2, 3", "Play at full, half or quarter speed"},
+        {". (period)", "One step forward while paused"},
+        {"Ctrl+E", "Save the run as an animation (while paused or after a run)"},
+        {"F", "Fit every line of the canvas in the window (not while playing)"},
+        {"F1", "This help"},
+    };
+    return rows;
+}
+
+const std::string& CanvasPlaceText() {
+    static const std::string text =
+        "Canvases are .rdc files in the canvas folder: levels/ beside the program when it can be written, "
+        "otherwise ~/.local/share/rundel/levels/ (or $XDG_DATA_HOME/rundel/levels/).";
+    return text;
+}
+
+void ShowHelp() {
+    if (!host) return;
+    host->ShowHelp(appTitle + "Help", HelpRows(),
+                   CanvasPlaceText() + " This game keeps them in " + canvasFolder);
+}
+
+}  // namespace rundel
