@@ -90,6 +90,8 @@ void ClearCanvas() {
     lines.clear();
     currentLine.reset();
     ClearRedo();
+    // The last and best runs belong to the lines that made them.
+    Game().runHistory = RunHistory{};
     // A drag still held (a shortcut pressed mid-stroke) has no line left to extend.
     drawing = 0;
 }

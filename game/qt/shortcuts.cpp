@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QWidget>
+#include <utility>
 
 #include "game/game_state.h"
 #include "game/line_editing.h"
+#include "game/play_speed.h"
 #include "game/toolbar_commands.h"
 
 namespace rundel::qt {
@@ -68,6 +70,21 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     QObject::connect(undo, &QAction::enabledChanged, redo, &QAction::setEnabled);
     QObject::connect(redo, &QAction::triggered, window, [] { Redo(); });
     window->addAction(redo);
+
+    // Slow motion in any mode: 1 full speed, 2 half, 3 quarter.
+    for (const auto& [key, divisor] :
+         {std::pair{Qt::Key_1, 1}, std::pair{Qt::Key_2, 2}, std::pair{Qt::Key_3, 4}}) {
+        auto* speed = new QAction(window);
+        speed->setShortcut(QKeySequence(key));
+        speed->setAutoRepeat(false);
+        QObject::connect(speed, &QAction::triggered, window, [divisor] { SetPlaySpeed(divisor); });
+        window->addAction(speed);
+    }
+    // One step while paused; held down, it steps on at the key's repeat rate.
+    auto* step = new QAction(window);
+    step->setShortcut(QKeySequence(Qt::Key_Period));
+    QObject::connect(step, &QAction::triggered, window, [] { StepOnce(); });
+    window->addAction(step);
 }
 
 }  // namespace rundel::qt
