@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_tiles.h"
+#include "game/run_readout.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone_bounds.h"
@@ -87,6 +88,8 @@ void RenderScene() {
     Tiles().Draw(lines);
 
     if (sled) sled->Draw();
+
+    DrawRunReadout();
 
     gfx::SetColor(255, 255, 255);
     gfx::SetScale(0.5f, 0.5f);

@@ -1,5 +1,5 @@
 // How a run went, through the game's core: the figures the step books, the run that stops by
-// itself far below every line, and the last and best runs.
+// itself far below every line, the last and best runs, and the read-out's words.
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "game/drawn_line.h"
 #include "game/file_commands.h"
+#include "game/run_readout.h"
 #include "game/sled.h"
 #include "game/toolbar_commands.h"
 #include "game/track_floor.h"
@@ -89,6 +90,8 @@ TEST_F(RunFigures, ASledFarBelowEveryLineStopsTheRunAsPauseDoes) {
     EXPECT_EQ(ModeRow(), "11110");  // the paused row: Return to start and Play enabled
     ticking.Tick();
     EXPECT_EQ(AfterWait(), 0);
+    const std::vector<std::string> said = ReadoutLines(run, Game().runHistory, 1);
+    EXPECT_NE(std::find(said.begin(), said.end(), "FELL OFF THE TRACK"), said.end());
 
     // Return to start works as ever, and the fall becomes the last run.
     const double distance = run.distance;
@@ -118,6 +121,42 @@ TEST_F(RunFigures, ReturnToStartKeepsTheLastAndBestRunUntilNewOrOpen) {
 
     NewCanvas();
     EXPECT_EQ(Game().runHistory.runs, 0);
+    EXPECT_TRUE(ReadoutLines(Game().run, Game().runHistory, 1).empty());
+}
+
+TEST(RunReadout, SaysWhatThePlayerNeeds) {
+    RunRecord crashed;
+    crashed.started = 1;
+    crashed.steps = 150;
+    crashed.distance = 1234.4;
+    crashed.speed = 2.5f;
+    crashed.crashStep = 90;
+    RunHistory history;
+    history.runs = 2;
+    history.last = 800;
+    history.best = 2345.6;
+    struct Case {
+        RunRecord run;
+        RunHistory history;
+        int32_t divisor;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {
+             Case{RunRecord{}, RunHistory{}, 1, {}},
+             Case{RunRecord{}, RunHistory{}, 4, {"SLOW MOTION 1/4"}},
+             Case{crashed,
+                  RunHistory{},
+                  1,
+                  {"TIME 2.50 S", "DISTANCE 1234", "SPEED 150 /S", "CRASHED AT 1.50 S"}},
+             Case{crashed,
+                  history,
+                  2,
+                  {"TIME 2.50 S", "DISTANCE 1234", "SPEED 150 /S", "CRASHED AT 1.50 S", "BEST 2346",
+                   "SLOW MOTION 1/2"}},
+             Case{RunRecord{}, history, 1, {"LAST RUN 800", "BEST 2346"}},
+         }) {
+        EXPECT_EQ(ReadoutLines(c.run, c.history, c.divisor), c.lines);
+    }
 }
 
 }  // namespace
