@@ -32,7 +32,8 @@ TEST_F(RunFigures, TheFallLimitLiesBelowTheLowestLineAndNeverAboveTheStart) {
     for (const Case& c : {Case{{}, 2000},                           // nothing to fall past but the start
                           Case{{{-100, -5000, 100, -4000}}, 2000},  // only above the start
                           Case{{{-100, 40, 100, 40}, {300, 90, 500, 350}}, 2350},  // the lowest vertex of all
-                          Case{{{0, 10, 0, 20}, {-50, 700, 50, 700}}, 2700}}) {
+                          Case{{{0, 10, 0, 20}, {-50, 700, 50, 700}}, 2700},
+                          Case{{{-50, 700, 50, 700}, {0, 10, 0, 20}}, 2700}}) {  // the deepest first
         SCOPED_TRACE(c.limit);
         lines.clear();
         for (const auto& points : c.lines) AddLine(points);
