@@ -92,6 +92,8 @@ void ClearCanvas() {
     currentLine.reset();
     ClearRedo();
     ForgetErasedLines();
+    // The last and best runs belong to the lines that made them.
+    Game().runHistory = RunHistory{};
     // A drag still held (a shortcut pressed mid-stroke) has no line left to extend.
     drawing = 0;
 }

@@ -20,7 +20,8 @@ void SetTitle();
 /// n counting on through the run (so no name repeats); the canvas comes from no file.
 void NameUntitled();
 
-/// Frees every line (they leave the world) and forgets the line being drawn.
+/// Frees every line (they leave the world) and forgets the line being drawn, the Redo history and
+/// the last and best runs, which belong to those lines.
 void ClearCanvas();
 
 /// When the lines changed since the last save or open, asks "Save changes to NAME?". Returns 1

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/line_tiles.h"
+#include "game/run_record.h"
 #include "physics/zones/zone.h"
 #include "platform/image.h"
 
@@ -102,6 +103,13 @@ struct GameState {
     int32_t guiHookId = -1;
 
     int32_t programEnded = 0;  ///< 1 once the window was closed; the main loop then returns
+
+    RunRecord run;          ///< the figures of the run under way, booked by every step
+    RunHistory runHistory;  ///< the last and the best run of this canvas; New and Open forget it
+    /// Slow motion: the main loop steps on every playSpeedDivisor-th tick of the 60 Hz timer
+    /// (1 full speed, 2 half, 4 quarter), so the steps, and so the run, stay those of full speed.
+    int32_t playSpeedDivisor = 1;
+    int32_t ticksSinceStep = 0;  ///< timer ticks the main loop saw since its last step
 };
 
 /// The one game state. The names below reach its fields.

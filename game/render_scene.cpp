@@ -10,6 +10,7 @@
 #include "game/gui_host.h"
 #include "game/line_eraser.h"
 #include "game/line_tiles.h"
+#include "game/run_readout.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone_bounds.h"
@@ -93,6 +94,8 @@ void RenderScene() {
     DrawEraserHighlight();
 
     if (sled) sled->Draw();
+
+    DrawRunReadout();
 
     gfx::SetColor(255, 255, 255);
     gfx::SetScale(0.5f, 0.5f);

@@ -8,7 +8,8 @@
 namespace rundel {
 
 /// Draws one complete frame on the canvas and presents it: the paper fixed to the world, every
-/// line (from the picture kept in tiles, line_tiles.h), the sled and the logo in the bottom-right corner.
+/// line (from the picture kept in tiles, line_tiles.h), the sled, the run's read-out in the top-left
+/// corner (run_readout.h) and the logo in the bottom-right corner.
 /// Does nothing while the canvas has no graphics context.
 void RenderScene();
 

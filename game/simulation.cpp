@@ -2,7 +2,9 @@
 
 #include "game/follow_camera.h"
 #include "game/game_state.h"
+#include "game/run_record.h"
 #include "game/sled.h"
+#include "game/track_floor.h"
 #include "physics/core/physics.h"
 
 namespace rundel {
@@ -16,8 +18,12 @@ void CreateGameWorld() {
 }
 
 void StepGame() {
+    const float fromX = sled ? sled->GetX() : 0, fromY = sled ? sled->GetY() : 0;
     FollowCamera();
     kinemo::TPhysics::Update();
+    if (!sled) return;
+    const float x = sled->GetX(), y = sled->GetY();
+    RecordStep(Game().run, fromX, fromY, x, y, RiderAttached(*sled), FellOffEveryLine(y, lines));
 }
 
 }  // namespace rundel

@@ -9,7 +9,9 @@ namespace rundel {
 /// started (StartUp).
 void CreateGameWorld();
 
-/// One step of play: the camera and the world bounds follow the sled, then the world steps.
+/// One step of play: the camera and the world bounds follow the sled, then the world steps, and
+/// the step is booked into the run's figures (Game().run, run_record.h): distance, speed, and
+/// the step of a crash or of the fall below every line.
 void StepGame();
 
 }  // namespace rundel

@@ -48,6 +48,13 @@ int TSled::Draw() {
     return 0;
 }
 
+bool RiderAttached(TSled& sled) {
+    if (!sled.ab) return false;
+    for (int32_t i = TSled::kFirstRiderLink; i <= sled.ab->ConMaxIndex(); ++i)
+        if (sled.ab->ConExists(i)) return true;
+    return false;
+}
+
 kinemo::ObjectPtr CollisionHook(int, const kinemo::ObjectPtr& data, const kinemo::ObjectPtr&) {
     auto* event = dynamic_cast<kinemo::TColEvent*>(data.get());
     if (!event || event->GetID() != kinemo::TColEvent::MASS_ZONE) return data;

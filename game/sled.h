@@ -42,6 +42,10 @@ class TSled : public kinemo::TObject {
 
 using SledPtr = std::shared_ptr<TSled>;
 
+/// Whether the rider is still tied to the sled: any of his links from kFirstRiderLink up is left.
+/// False without a live body.
+bool RiderAttached(TSled& sled);
+
 /// The sled's collision hook: a MASS_ZONE event whose mass is named "head" cuts every constraint
 /// of the live body from kFirstRiderLink up, so the rider comes loose. Every event is passed on
 /// unchanged. Acts on the game's `sled`.

@@ -76,12 +76,14 @@ void EnableModeItems(GameMode mode) {
 
 void EnterEditingMode() {
     if (sled) sled->reset();
+    Game().run = RunRecord{};
     StopPlayTimer();
     EnableModeItems(MODE_EDITING);
     playing = 0;
 }
 
 void ReturnToStart() {
+    if (Game().run.started) FinishRun(Game().runHistory, Game().run);
     EnterEditingMode();
     RenderScene();
 }
@@ -91,6 +93,8 @@ void Play() {
     timer = host->CreateTimer(60);
     EnableModeItems(MODE_PLAYING);
     playing = 1;
+    Game().run.started = 1;
+    Game().ticksSinceStep = 0;
 }
 
 void Pause() {

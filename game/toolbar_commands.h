@@ -33,19 +33,22 @@ void EnableModeItems(GameMode mode);
 void ToolbarCommand(int32_t item);
 
 /// Editing mode (shared by Return to start, New and Open): a fresh sled at the origin with the
-/// view there, the timer stopped, Undo, Select color and Play enabled, Return to start and Pause
-/// disabled. Draws nothing.
+/// view there and no run under way, the timer stopped, Undo, Select color and Play enabled,
+/// Return to start and Pause disabled. Draws nothing.
 void EnterEditingMode();
 
-/// Back to editing with a fresh sled; the lines stay. Draws the frame.
+/// Back to editing with a fresh sled; the lines stay, and the run that ends becomes the canvas's
+/// last run (and its best when it went farthest). Draws the frame.
 void ReturnToStart();
 
 /// Starts playing: a new 60 Hz timer counting from 0, Undo, Select color and Play disabled,
-/// Return to start and Pause enabled. The first step and frame come with the next tick.
+/// Return to start and Pause enabled; a run is under way from now until Return to start (Play
+/// after Pause goes on with it). The first step and frame come with the next tick.
 void Play();
 
 /// Stops playing: the timer stops, Undo, Select color and Play are enabled, Pause disabled
-/// (Return to start stays enabled), and the frame is drawn at once at the editing zoom.
+/// (Return to start stays enabled), and the frame is drawn at once at the editing zoom. The main
+/// loop does the same by itself once the sled has fallen far below every line.
 void Pause();
 
 }  // namespace rundel

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QWidget>
+#include <utility>
 
 #include "game/edit_view.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
 #include "game/line_editing.h"
+#include "game/play_speed.h"
 #include "game/toolbar_commands.h"
 
 namespace rundel::qt {
@@ -81,6 +83,20 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     };
     bindKey(QKeySequence(Qt::Key_F), &FitLines);
     bindKey(QKeySequence(Qt::Key_F1), &ShowHelp);
+    // Slow motion in any mode: 1 full speed, 2 half, 3 quarter.
+    for (const auto& [key, divisor] :
+         {std::pair{Qt::Key_1, 1}, std::pair{Qt::Key_2, 2}, std::pair{Qt::Key_3, 4}}) {
+        auto* speed = new QAction(window);
+        speed->setShortcut(QKeySequence(key));
+        speed->setAutoRepeat(false);
+        QObject::connect(speed, &QAction::triggered, window, [divisor] { SetPlaySpeed(divisor); });
+        window->addAction(speed);
+    }
+    // One step while paused; held down, it steps on at the key's repeat rate.
+    auto* step = new QAction(window);
+    step->setShortcut(QKeySequence(Qt::Key_Period));
+    QObject::connect(step, &QAction::triggered, window, [] { StepOnce(); });
+    window->addAction(step);
 }
 
 }  // namespace rundel::qt

@@ -4,11 +4,18 @@
 //   rundel-sim CANVAS [--steps N] [--every K] [--exact]
 //
 // Steps N times (default 600) and, after every K-th step (default 1), prints one JSON line:
-//   {"step":S,"crashed":0|1,"masses":[[slot,x,y],...]}
+//   {"step":S,"crashed":0|1,"masses":[[slot,x,y],...],"time":T,"distance":D,"crashStep":C|null,
+//    "fellOffStep":F|null}
 // with every mass slot of the live sled body in slot order. Coordinates have four decimals, or
 // with --exact the nine significant digits that give every float back bit for bit. A coordinate
 // that is not finite is printed as null, which keeps the line valid JSON. crashed is 1 from the
 // step in which the rider's head struck a line and his links to the sled were cut.
+//
+// The other fields are the figures of the game's read-out: time is seconds of play (S / 60),
+// distance the length of the path of the sled's first mass in world units (four decimals, or
+// seventeen significant digits with --exact), crashStep the step of the crash and fellOffStep
+// the step in which the sled fell far below every line (null before). The game stops a run there,
+// and so does the runner: that step's line is printed whatever K is, and it is the last.
 //
 // Exit status 0 on success; 2 with one line on stderr (and nothing on stdout) for bad arguments
 // or a canvas that cannot be read.
@@ -23,6 +30,7 @@
 #include "game/canvas_file.h"
 #include "game/game_state.h"
 #include "game/init_app.h"
+#include "game/run_record.h"
 #include "game/simulation.h"
 #include "game/sled.h"
 #include "physics/core/physics.h"
@@ -47,13 +55,6 @@ bool ParseCount(const char* text, int& value) {
     return true;
 }
 
-// The rider is attached while any of his links to the sled is left.
-bool RiderAttached(kinemo::TAdvBody& body) {
-    for (int32_t i = rundel::TSled::kFirstRiderLink; i <= body.ConMaxIndex(); ++i)
-        if (body.ConExists(i)) return true;
-    return false;
-}
-
 void PrintCoordinate(std::string& out, float value, bool exact) {
     char text[48];
     if (!std::isfinite(value))
@@ -65,8 +66,13 @@ void PrintCoordinate(std::string& out, float value, bool exact) {
     out += text;
 }
 
-void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body, bool exact) {
-    out = "{\"step\":" + std::to_string(step) + ",\"crashed\":" + (crashed ? "1" : "0") + ",\"masses\":[";
+std::string StepOrNull(int32_t step) {
+    return step >= 0 ? std::to_string(step) : "null";
+}
+
+void PrintState(std::string& out, const rundel::RunRecord& run, kinemo::TAdvBody& body, bool exact) {
+    out = "{\"step\":" + std::to_string(run.steps) + ",\"crashed\":" + (run.crashStep >= 0 ? "1" : "0") +
+          ",\"masses\":[";
     bool first = true;
     for (int32_t slot = 0; slot <= body.MassMaxIndex(); ++slot) {
         if (!body.MassExists(slot)) continue;
@@ -77,7 +83,15 @@ void PrintState(std::string& out, int step, bool crashed, kinemo::TAdvBody& body
         PrintCoordinate(out, body.MassGetY(slot), exact);
         out += "]";
     }
-    out += "]}\n";
+    char figures[160];
+    const double seconds = rundel::StepsToSeconds(run.steps);
+    if (exact)
+        std::snprintf(figures, sizeof figures, "],\"time\":%.4f,\"distance\":%.17g", seconds, run.distance);
+    else
+        std::snprintf(figures, sizeof figures, "],\"time\":%.4f,\"distance\":%.4f", seconds, run.distance);
+    out += figures;
+    out += ",\"crashStep\":" + StepOrNull(run.crashStep) + ",\"fellOffStep\":" + StepOrNull(run.fellOffStep) +
+           "}\n";
     std::fputs(out.c_str(), stdout);
 }
 
@@ -132,12 +146,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The figures of the run, booked by the game's step as the window's read-out shows them.
+    const rundel::RunRecord& run = rundel::Game().run;
     std::string line;
-    bool crashed = false;
     for (int step = 1; step <= steps; ++step) {
         rundel::StepGame();
-        crashed = crashed || !RiderAttached(*body);
-        if (step % every == 0) PrintState(line, step, crashed, *body, exact);
+        const bool over = run.fellOffStep >= 0;
+        if (step % every == 0 || over) PrintState(line, run, *body, exact);
+        if (over) break;
     }
 
     ReleaseGame();

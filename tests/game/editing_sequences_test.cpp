@@ -149,7 +149,7 @@ TEST_F(EditingSequences, HoldingSpaceSwitchesPlayOnce) {
     EXPECT_EQ(playing, 0) << "one press, one Pause";
 }
 
-// The sled's masses as rundel-sim --exact prints them.
+// The sled's masses and the run's figures as rundel-sim --exact prints them.
 std::string SledLine(int step) {
     std::ostringstream out;
     kinemo::TAdvBody& body = *sled->ab;
@@ -167,7 +167,13 @@ std::string SledLine(int step) {
                       static_cast<double>(body.MassGetY(slot)));
         out << text;
     }
-    out << "]}";
+    const RunRecord& run = Game().run;
+    auto stepOrNull = [](int32_t s) { return s >= 0 ? std::to_string(s) : std::string("null"); };
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "],\"time\":%.4f,\"distance\":%.17g", StepsToSeconds(run.steps),
+                  run.distance);
+    out << figures << ",\"crashStep\":" << stepOrNull(run.crashStep)
+        << ",\"fellOffStep\":" << stepOrNull(run.fellOffStep) << "}";
     return out.str();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -33,6 +34,8 @@ struct State {
     int step = 0;
     int crashed = -1;
     std::vector<std::array<float, 3>> masses;  // slot, x, y
+    double time = -1, distance = -1;
+    int crashStep = -1, fellOffStep = -1;  // -1 for null
 };
 
 class RundelSim : public ::testing::Test {
@@ -65,11 +68,13 @@ class RundelSim : public ::testing::Test {
     TempDir dir;
 };
 
-// Parses a line of the exact shape {"step":S,"crashed":C,"masses":[[slot,x,y],...]}, with four
-// decimals on every coordinate; fails the test on anything else.
+// Parses a line of the exact shape {"step":S,"crashed":C,"masses":[[slot,x,y],...],"time":T,
+// "distance":D,"crashStep":C,"fellOffStep":F}, with four decimals on every coordinate, the time
+// and the distance, and null or a step for the last two; fails the test on anything else.
 State Parse(const std::string& line) {
     static const std::regex shape(
-        R"(\{"step":(\d+),"crashed":([01]),"masses":\[((\[\d+,-?\d+\.\d{4},-?\d+\.\d{4}\],?)*)\]\})");
+        R"(\{"step":(\d+),"crashed":([01]),"masses":\[((\[\d+,-?\d+\.\d{4},-?\d+\.\d{4}\],?)*)\],)"
+        R"("time":(\d+\.\d{4}),"distance":(\d+\.\d{4}),"crashStep":(\d+|null),"fellOffStep":(\d+|null)\})");
     static const std::regex mass(R"(\[(\d+),(-?\d+\.\d{4}),(-?\d+\.\d{4})\])");
     State state;
     std::smatch m;
@@ -82,6 +87,10 @@ State Parse(const std::string& line) {
     const std::string masses = m[3];
     for (std::sregex_iterator it(masses.begin(), masses.end(), mass), end; it != end; ++it)
         state.masses.push_back({std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3])});
+    state.time = std::stod(m[5]);
+    state.distance = std::stod(m[6]);
+    state.crashStep = m[7] == "null" ? -1 : std::stoi(m[7]);
+    state.fellOffStep = m[8] == "null" ? -1 : std::stoi(m[8]);
     return state;
 }
 
@@ -104,6 +113,19 @@ TEST_F(RundelSim, SledSlidesDownASlopedLine) {
     const auto& late = states.back().masses[0];
     EXPECT_GT(late[1] - early[1], 300);
     EXPECT_NEAR((late[2] - early[2]) / (late[1] - early[1]), 600.0f / 1650, 0.05f);
+
+    // The read-out's figures: the time of play, and a path never shorter than the way as the
+    // crow flies nor than the last one.
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(states[i].time, states[i].step / 60.0, 1e-4);
+        EXPECT_GE(states[i].distance + 1e-3, std::hypot(states[i].masses[0][1], states[i].masses[0][2]));
+        if (i > 0) {
+            EXPECT_GT(states[i].distance, states[i - 1].distance);
+        }
+        EXPECT_EQ(states[i].crashStep, -1);
+        EXPECT_EQ(states[i].fellOffStep, -1);
+    }
 }
 
 TEST_F(RundelSim, ALineAcrossTheHeadCrashesTheRider) {
@@ -112,7 +134,34 @@ TEST_F(RundelSim, ALineAcrossTheHeadCrashesTheRider) {
         Sim(Canvas({DrawnLine({-60, -52, 20, -52}), DrawnLine({-150, 40, 150, 40})}) + " --steps 40");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 40u);
-    for (const std::string& line : run.out) EXPECT_EQ(Parse(line).crashed, 1) << line;
+    const int crashStep = Parse(run.out[0]).crashStep;
+    EXPECT_EQ(crashStep, 1);
+    for (const std::string& line : run.out) {
+        EXPECT_EQ(Parse(line).crashed, 1) << line;
+        EXPECT_EQ(Parse(line).crashStep, crashStep) << line;
+    }
+}
+
+TEST_F(RundelSim, ASledThatFallsFarBelowEveryLineEndsTheRun) {
+    // An empty canvas: the sled falls from the start until it is 2000 units below it.
+    const std::string canvas = Canvas({});
+    const SimRun all = Sim(canvas + " --steps 600");
+    ASSERT_EQ(all.status, 0) << all.err;
+    ASSERT_GT(all.out.size(), 2u);
+    ASSERT_LT(all.out.size(), 600u);
+    const State last = Parse(all.out.back()), before = Parse(all.out[all.out.size() - 2]);
+    EXPECT_EQ(last.fellOffStep, last.step);
+    EXPECT_EQ(before.fellOffStep, -1);
+    EXPECT_GT(last.masses[0][2], 2000);
+    EXPECT_LE(before.masses[0][2], 2000);
+    EXPECT_NEAR(last.distance, last.masses[0][2], 0.01);  // straight down
+
+    // Every K-th step is printed, and the last step of the run whatever K is.
+    const SimRun sparse = Sim(canvas + " --steps 600 --every 7");
+    ASSERT_EQ(sparse.status, 0) << sparse.err;
+    ASSERT_NE(last.step % 7, 0);
+    EXPECT_EQ(sparse.out.size(), static_cast<size_t>(last.step / 7 + 1));
+    EXPECT_EQ(sparse.out.back(), all.out.back());
 }
 
 TEST_F(RundelSim, TheSampleTracksPlayAsDescribed) {
@@ -133,7 +182,11 @@ TEST_F(RundelSim, TheSampleTracksPlayAsDescribed) {
         if (firstCrash) {
             EXPECT_EQ(state.crashed, 1) << "a crash is for good";
         }
-        if (!firstCrash && state.crashed) firstCrash = state.step;
+        if (!firstCrash && state.crashed) {
+            firstCrash = state.step;
+            EXPECT_GT(state.crashStep, firstCrash - 10);
+            EXPECT_LE(state.crashStep, firstCrash);
+        }
     }
     EXPECT_GT(firstCrash, 100);
 }

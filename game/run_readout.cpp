@@ -1,0 +1,80 @@
+#include "game/run_readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/game_state.h"
+#include "game/stroke_text.h"
+#include "platform/draw.h"
+
+namespace rundel {
+
+namespace gfx = kinemo::gfx;
+
+namespace {
+
+constexpr float kUnit = 2;         // pixels per glyph grid unit: 8 x 12 pixel characters
+constexpr float kLineSpacing = 9;  // grid units from one line's top to the next
+constexpr float kMargin = 8;       // pixels from the canvas's corner to the plate
+constexpr float kPadding = 6;      // pixels between the plate's edge and the text
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, std::isfinite(value) ? value : 0.0);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& history,
+                                      int32_t playSpeedDivisor) {
+    std::vector<std::string> lines;
+    if (run.started) {
+        lines.push_back(Format("TIME %.2f S", StepsToSeconds(run.steps)));
+        lines.push_back(Format("DISTANCE %.0f", run.distance));
+        lines.push_back(Format("SPEED %.0f /S", static_cast<double>(run.speed) * kStepsPerSecond));
+        if (run.crashStep >= 0) lines.push_back(Format("CRASHED AT %.2f S", StepsToSeconds(run.crashStep)));
+        if (run.fellOffStep >= 0) lines.push_back("FELL OFF THE TRACK");
+        if (history.runs > 0) lines.push_back(Format("BEST %.0f", history.best));
+    } else if (history.runs > 0) {
+        lines.push_back(Format("LAST RUN %.0f", history.last));
+        lines.push_back(Format("BEST %.0f", history.best));
+    }
+    if (playSpeedDivisor != 1) lines.push_back(Format("SLOW MOTION 1/%.0f", playSpeedDivisor));
+    return lines;
+}
+
+void DrawRunReadout() {
+    const GameState& game = Game();
+    const std::vector<std::string> lines = ReadoutLines(game.run, game.runHistory, game.playSpeedDivisor);
+    if (lines.empty()) return;
+
+    const gfx::SavedState saved = gfx::SavedState::Current();
+    const float lineWidth = gfx::GetLineWidth();
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, StrokeTextWidth(line, kUnit));
+    const float height = ((static_cast<float>(lines.size()) - 1) * kLineSpacing + kGlyphHeight) * kUnit;
+
+    // A pale plate keeps the figures readable over lines and the sled.
+    gfx::SetRotation(0);
+    gfx::SetScale(1, 1);
+    gfx::SetBlend(gfx::BLEND_ALPHA);
+    gfx::SetColor(255, 255, 255);
+    gfx::SetAlpha(0.75f);
+    gfx::DrawRect(kMargin, kMargin, widest + 2 * kPadding, height + 2 * kPadding);
+
+    gfx::SetColor(40, 40, 48);
+    gfx::SetAlpha(1);
+    gfx::SetLineWidth(1.5f);
+    float top = kMargin + kPadding;
+    for (const std::string& line : lines) {
+        DrawStrokeText(kMargin + kPadding, top, line, kUnit);
+        top += kLineSpacing * kUnit;
+    }
+
+    gfx::SetLineWidth(lineWidth);
+    saved.Restore();
+}
+
+}  // namespace rundel

@@ -1,0 +1,21 @@
+#pragma once
+// Short texts drawn as straight strokes through the drawing layer, which has no fonts: enough
+// for the figures and few words the game writes on its canvas.
+
+#include <string>
+
+namespace rundel {
+
+/// A character's cell in grid units: 4 wide and 6 high, and 2 more of space after it.
+inline constexpr float kGlyphWidth = 4, kGlyphHeight = 6, kGlyphAdvance = 6;
+
+/// Draws `text` with its top-left corner at pixel (x, y), one grid unit being `unit` pixels, in
+/// the current colour, alpha and line width. Letters are drawn as capitals; digits, space and
+/// . : / - + ( ) are known too, and any other character leaves a space.
+void DrawStrokeText(float x, float y, const std::string& text, float unit);
+
+/// The width in pixels DrawStrokeText takes for `text` (the space after the last character not
+/// included).
+float StrokeTextWidth(const std::string& text, float unit);
+
+}  // namespace rundel
