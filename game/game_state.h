@@ -83,6 +83,12 @@ struct GameState {
     int32_t guiHookId = -1;
 
     int32_t programEnded = 0;  ///< 1 once the window was closed; the main loop then returns
+
+    /// Steps the sled has taken since it last left the start; 0 while editing.
+    int32_t runSteps = 0;
+    /// Steps of the run that the last Return to start ended, kept so that the run can still be
+    /// saved as an animation; 0 when there was none, or after New and Open.
+    int32_t lastRunSteps = 0;
 };
 
 /// The one game state. The names below reach its fields.

@@ -11,6 +11,7 @@ int AfterWait() {
     if (!host || programEnded) return 0;
     if (host->TimerTicks(timer) == lastTicks) return 0;
     StepGame();
+    Game().runSteps += 1;
     RenderScene();
     // Read again: ticks that passed during the step are not made up for.
     lastTicks = host->TimerTicks(timer);

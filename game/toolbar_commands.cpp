@@ -79,10 +79,15 @@ void EnterEditingMode() {
     StopPlayTimer();
     EnableModeItems(MODE_EDITING);
     playing = 0;
+    Game().runSteps = 0;
+    Game().lastRunSteps = 0;
 }
 
 void ReturnToStart() {
+    // The run that ends here can still be saved as an animation while editing.
+    const int32_t endedRun = Game().runSteps;
     EnterEditingMode();
+    Game().lastRunSteps = endedRun;
     RenderScene();
 }
 
