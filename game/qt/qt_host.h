@@ -50,6 +50,7 @@ class QtHost : public QObject, public TGuiHost {
     void WaitEvent() override;
     void EndProgram() override;
     TRequesters& Requesters() override;
+    std::string SaveRunAnimation(const std::string& path, int32_t steps) override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
     void SetRequesters(std::unique_ptr<TRequesters> replacement);

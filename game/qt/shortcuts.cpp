@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QWidget>
 
+#include "game/export_run.h"
 #include "game/game_state.h"
 #include "game/line_editing.h"
 #include "game/toolbar_commands.h"
@@ -68,6 +69,13 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     QObject::connect(undo, &QAction::enabledChanged, redo, &QAction::setEnabled);
     QObject::connect(redo, &QAction::triggered, window, [] { Redo(); });
     window->addAction(redo);
+
+    // Saving the run as an animation; the core ignores it while playing.
+    auto* exportRun = new QAction(window);
+    exportRun->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportRun->setAutoRepeat(false);
+    QObject::connect(exportRun, &QAction::triggered, window, [] { ExportRun(); });
+    window->addAction(exportRun);
 }
 
 }  // namespace rundel::qt

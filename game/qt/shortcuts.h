@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard: toolbar items that have a key, Space for Play and Pause, and Redo.
+// The keyboard: toolbar items that have a key, Space for Play and Pause, Redo, and saving the run.
 
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace rundel::qt {
 /// Ctrl+Shift+S, Undo Ctrl+Z and Return to start Home trigger their item, so a disabled item
 /// ignores its key; Space pauses while playing and otherwise plays when Play is enabled (neither
 /// it nor Home acts again while the key is held and repeats);
-/// Ctrl+Shift+Z and Ctrl+Y redo while Undo is enabled. Each item's tool tip names its key after
+/// Ctrl+Shift+Z and Ctrl+Y redo while Undo is enabled; Ctrl+E saves the run as an animation. Each item's tool tip names its key after
 /// the tip ("Undo (Ctrl+Z)"); the item's text stays the bare tip. The extra actions belong to
 /// `window`.
 void BindShortcuts(QWidget* window, const std::vector<QAction*>& items);
