@@ -47,8 +47,10 @@ void Export(benchmark::State& state, bool lossless) {
         frames += made;
         bytes += static_cast<int64_t>(file.size());
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    if (frames > 0) state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    if (frames > 0)
+        state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
     EndCanvas();
 }
 

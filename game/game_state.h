@@ -87,7 +87,8 @@ struct GameState {
     /// Steps the sled has taken since it last left the start; 0 while editing.
     int32_t runSteps = 0;
     /// Steps of the run that the last Return to start ended, kept so that the run can still be
-    /// saved as an animation; 0 when there was none, or after New and Open.
+    /// saved as an animation; 0 when there was none, after New and Open, and once Play starts
+    /// the next run.
     int32_t lastRunSteps = 0;
 };
 

@@ -96,6 +96,8 @@ void Play() {
     timer = host->CreateTimer(60);
     EnableModeItems(MODE_PLAYING);
     playing = 1;
+    // A run from the start replaces the one kept from before as the run to save.
+    if (Game().runSteps == 0) Game().lastRunSteps = 0;
 }
 
 void Pause() {

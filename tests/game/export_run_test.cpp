@@ -68,10 +68,21 @@ TEST_F(ExportRun, CtrlESavesThePausedRunAndTheLastOne) {
     Key(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(Decode(canvasDir.File("ended.webp")).frames.size(), 16u) << "steps 0, 2, ..., 30";
 
-    // A file that cannot be written is told in plain words.
-    script->saveAnswer = canvasDir.File("no/such/folder/run.webp");
+    // A new run replaces it: paused before its first step, there is nothing to save.
+    ClickItem(ITEM_PLAY);
+    ClickItem(ITEM_PAUSE);
     Key(Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(script->notes.size(), 2u);
+    EXPECT_EQ(script->notes.back().rfind("There is no run", 0), 0u) << script->notes.back();
+    ClickItem(ITEM_RETURN_TO_START);
+
+    // A file that cannot be written is told in plain words.
+    ClickItem(ITEM_PLAY);
+    ASSERT_EQ(RunSteps(4), 4);
+    ClickItem(ITEM_PAUSE);
+    script->saveAnswer = canvasDir.File("no/such/folder/run.webp");
+    Key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(script->notes.size(), 3u);
     EXPECT_EQ(script->notes.back().rfind("Could not save the run", 0), 0u) << script->notes.back();
 }
 
