@@ -16,6 +16,9 @@ set(RUNDEL_LEVELS_DIR ${CMAKE_INSTALL_DATAROOTDIR}/rundel/levels)
 
 install(TARGETS rundel RUNTIME DESTINATION ${RUNDEL_PROGRAM_DIR} COMPONENT rundel)
 
+# rundel-render finds nothing beside itself, so it goes straight into bin/.
+install(TARGETS rundel-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rundel)
+
 install(DIRECTORY DESTINATION ${RUNDEL_LEVELS_DIR} COMPONENT rundel)
 file(GLOB RUNDEL_SAMPLE_LEVELS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/*.rdc)
 if(RUNDEL_SAMPLE_LEVELS)

@@ -110,6 +110,10 @@ struct GameState {
     /// (1 full speed, 2 half, 4 quarter), so the steps, and so the run, stay those of full speed.
     int32_t playSpeedDivisor = 1;
     int32_t ticksSinceStep = 0;  ///< timer ticks the main loop saw since its last step
+    /// Steps of the run that the last Return to start ended, kept so that the run can still be
+    /// saved as an animation; 0 when there was none, after New and Open, and once Play starts
+    /// the next run.
+    int32_t lastRunSteps = 0;
 };
 
 /// The one game state. The names below reach its fields.

@@ -78,6 +78,12 @@ class TGuiHost {
 
     /// The modal requesters (real dialogs, or a test's answers).
     virtual TRequesters& Requesters() = 0;
+
+    /// Writes the animation of the run's first `steps` steps to exactly `path` (see
+    /// game/render/run_animation.h), frames the size of the canvas up to 1280 x 720, drawn
+    /// offscreen; the canvas draws again afterwards. Returns "" when the file was written, or
+    /// plain words why not (the old file is then as it was).
+    virtual std::string SaveRunAnimation(const std::string& path, int32_t steps) = 0;
 };
 
 }  // namespace rundel

@@ -30,6 +30,18 @@ void StartUp() {
     kinemo::KinemoStartup();
 }
 
+void LoadPaperImages() {
+    // The paper is tiled at its pixel size: nearest sampling keeps it crisp.
+    paperLarge = kinemo::LoadImage(Embedded("media/canvas.png"), 0);
+    paperSmall = kinemo::LoadImage(Embedded("media/canvassmall.png"), 0);
+}
+
+void LoadLogoImage() {
+    // The logo is drawn at half size: filtered and mipmapped so that it stays smooth.
+    logo =
+        kinemo::LoadImage(Embedded("media/kinemologo.png"), kinemo::IMAGE_FILTERED | kinemo::IMAGE_MIPMAPPED);
+}
+
 void InitApp(TGuiHost& shell) {
     ResetGameState();
     host = &shell;
@@ -59,18 +71,14 @@ void InitApp(TGuiHost& shell) {
     timer = shell.CreateTimer(60);
     shell.StopTimer(timer);
 
-    // The paper is tiled at its pixel size: nearest sampling keeps it crisp.
-    paperLarge = kinemo::LoadImage(Embedded("media/canvas.png"), 0);
-    paperSmall = kinemo::LoadImage(Embedded("media/canvassmall.png"), 0);
+    LoadPaperImages();
 
     kinemo::AddHook(guiHookId, GuiEventHook, nullptr, 0);
     // The sled's collision hook follows right after, then the world, the empty line list and
     // the sled at the origin.
     CreateGameWorld();
 
-    // The logo is drawn at half size: filtered and mipmapped so that it stays smooth.
-    logo =
-        kinemo::LoadImage(Embedded("media/kinemologo.png"), kinemo::IMAGE_FILTERED | kinemo::IMAGE_MIPMAPPED);
+    LoadLogoImage();
 
     shell.ActivateWindow(window);
     shell.MaximizeWindow(window);

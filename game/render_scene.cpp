@@ -71,6 +71,11 @@ void DrawLines(const std::vector<kinemo::ZonePtr>& list, size_t first) {
 
 void RenderScene() {
     if (!host || !host->MakeCanvasCurrent(canvas)) return;
+    DrawScene();
+    gfx::Flip();
+}
+
+void DrawScene() {
     const int width = gfx::GraphicsWidth(), height = gfx::GraphicsHeight();
     gfx::SetViewport(0, 0, width, height);
     gfx::SetBlend(gfx::BLEND_ALPHA);
@@ -100,8 +105,6 @@ void RenderScene() {
     gfx::SetColor(255, 255, 255);
     gfx::SetScale(0.5f, 0.5f);
     if (logo) gfx::DrawImage(logo, static_cast<float>(width - 90), static_cast<float>(height - 70), 0);
-
-    gfx::Flip();
 }
 
 }  // namespace rundel

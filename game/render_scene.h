@@ -13,6 +13,10 @@ namespace rundel {
 /// Does nothing while the canvas has no graphics context.
 void RenderScene();
 
+/// Draws the same frame as RenderScene into whatever context is current (the canvas's, or an
+/// offscreen one for the run's animation) and leaves it there without presenting it.
+void DrawScene();
+
 /// Draws every line of `lines` in list order through the current view, skipping those whose
 /// drawn box (the current line width and any image included) lies wholly outside the graphics
 /// context. The frame looks the same as drawing them all.

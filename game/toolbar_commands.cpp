@@ -80,11 +80,15 @@ void EnterEditingMode() {
     StopPlayTimer();
     EnableModeItems(MODE_EDITING);
     playing = 0;
+    Game().lastRunSteps = 0;
 }
 
 void ReturnToStart() {
     if (Game().run.started) FinishRun(Game().runHistory, Game().run);
+    // The run that ends here can still be saved as an animation while editing.
+    const int32_t endedRun = Game().run.steps;
     EnterEditingMode();
+    Game().lastRunSteps = endedRun;
     RenderScene();
 }
 
@@ -95,6 +99,8 @@ void Play() {
     playing = 1;
     Game().run.started = 1;
     Game().ticksSinceStep = 0;
+    // A run from the start replaces the one kept from before as the run to save.
+    if (Game().run.steps == 0) Game().lastRunSteps = 0;
 }
 
 void Pause() {

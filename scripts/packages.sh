@@ -1,10 +1,10 @@
 # The Debian packages each command needs; read by setup.sh and by the set-up check.
 
 # Building and playing the game (./run.sh): the compiler and build tools, libpng, OpenGL through
-# libepoxy and EGL (with Mesa's drivers to draw), and Qt for the window.
+# libepoxy and EGL (with Mesa's drivers to draw), libwebp for the run's animation, and Qt for the window.
 game_packages=(
   cmake ninja-build g++ pkg-config
-  libpng-dev zlib1g-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri
+  libpng-dev zlib1g-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libwebp-dev
   qt6-base-dev libqt6opengl6-dev libxkbcommon-dev
 )
 

@@ -1,6 +1,9 @@
 #include "game/qt/qt_host.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +18,7 @@
 #include "game/qt/main_window.h"
 #include "game/qt/qt_requesters.h"
 #include "game/qt/shortcuts.h"
+#include "game/render/run_animation.h"
 #include "platform/image.h"
 
 namespace rundel::qt {
@@ -205,6 +209,23 @@ void QtHost::ShowHelp(const std::string& title, const std::vector<HelpRow>& rows
 
 TRequesters& QtHost::Requesters() {
     return *requesters;
+}
+
+std::string QtHost::SaveRunAnimation(const std::string& path, int32_t steps) {
+    AnimationSettings settings;
+    settings.steps = steps;
+    // The frames show what the canvas shows, up to a size that stays quick to make and to share.
+    if (canvasWidget && canvasWidget->PixelWidth() > 0 && canvasWidget->PixelHeight() > 0) {
+        settings.width = std::min(canvasWidget->PixelWidth(), 1280);
+        settings.height = std::min(canvasWidget->PixelHeight(), 720);
+    }
+    // The drawing layer serves one context at a time: the canvas gives it up while the frames
+    // are drawn offscreen, and takes it back at its next frame.
+    ReleaseGraphics(canvasHandle);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string failed = rundel::SaveRunAnimation(path, settings);
+    QApplication::restoreOverrideCursor();
+    return failed;
 }
 
 void QtHost::SetRequesters(std::unique_ptr<TRequesters> replacement) {

@@ -54,6 +54,7 @@ class QtHost : public QObject, public TGuiHost {
     void ShowHelp(const std::string& title, const std::vector<HelpRow>& rows,
                   const std::string& note) override;
     TRequesters& Requesters() override;
+    std::string SaveRunAnimation(const std::string& path, int32_t steps) override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
     void SetRequesters(std::unique_ptr<TRequesters> replacement);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/edit_view.h"
+#include "game/export_run.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
 #include "game/line_editing.h"
@@ -97,6 +98,7 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     step->setShortcut(QKeySequence(Qt::Key_Period));
     QObject::connect(step, &QAction::triggered, window, [] { StepOnce(); });
     window->addAction(step);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_E), [] { ExportRun(); });
 }
 
 }  // namespace rundel::qt

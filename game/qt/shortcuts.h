@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard: toolbar items that have a key, Space for Play and Pause, Redo, slow motion and
-// single steps.
+// The keyboard: toolbar items that have a key, Space for Play and Pause, Redo, slow motion, single
+// steps and saving the run.
 
 #include <vector>
 
@@ -15,8 +15,9 @@ namespace rundel::qt {
 /// it nor Home acts again while the key is held and repeats);
 /// Ctrl+Shift+Z and Ctrl+Y redo while Undo is enabled; F fits the lines in the window and F1
 /// shows the help; 1, 2 and 3 play at full, half and quarter speed, and . (period) runs one step
-/// while paused (play_speed.h). Each item's tool tip names its key after the tip ("Undo (Ctrl+Z)");
-/// the item's text stays the bare tip. The extra actions belong to `window`.
+/// while paused (play_speed.h); Ctrl+E saves the run as an animation. Each item's tool tip names
+/// its key after the tip ("Undo (Ctrl+Z)"); the item's text stays the bare tip. The extra actions
+/// belong to `window`.
 void BindShortcuts(QWidget* window, const std::vector<QAction*>& items);
 
 }  // namespace rundel::qt

@@ -73,7 +73,10 @@ class TickingHost : public TGuiHost {
     int32_t TimerTicks(int32_t) override { return ticks; }
     void WaitEvent() override {}
     void EndProgram() override {}
+    void ShowHelp(const std::string&, const std::vector<HelpRow>&, const std::string&) override {}
     TRequesters& Requesters() override { return requesters; }
+    // No context to draw in: a run cannot be saved as an animation here.
+    std::string SaveRunAnimation(const std::string&, int32_t) override { return "no window to draw the run in"; }
 
   private:
     CancellingRequesters requesters;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game from the build tree with cpack and checks what it holds:
-# the program with the link to it in /usr/bin, the levels/ folder with every sample track of the
+# the program with the link to it in /usr/bin, rundel-render in /usr/bin, the levels/ folder with every sample track of the
 # source tree, the desktop entry that opens canvas files, the canvas file type, the icons, and
 # run-time dependencies that are Debian's package names as dpkg-shlibdeps found them.
 #
@@ -30,7 +30,7 @@ echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 [ "$(dpkg-deb -f "$deb" Package)" = rundel ] || fail "the package is not called rundel"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6openglwidgets6 libpng16-16 libepoxy0 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6openglwidgets6 libpng16-16 libepoxy0 libwebp7 libwebpmux3 qt6-qpa-plugins; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 
@@ -38,6 +38,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, "
 has() { grep -qxF -- "$1" <<<"$contents" || fail "the package lacks $1"; }
 has "./usr/bin/rundel -> ../lib/rundel/rundel"
 has "./usr/lib/rundel/rundel"
+has "./usr/bin/rundel-render"
 has "./usr/lib/rundel/levels -> ../../share/rundel/levels"
 has "./usr/share/rundel/levels/"
 has "./usr/share/applications/rundel.desktop"
