@@ -73,8 +73,8 @@ struct StepState {
     int32_t depth = 0;
     /// Elements the registries let go while a step runs, kept alive until it ends.
     std::vector<std::shared_ptr<void>> graveyard;
-    /// The buffers of the working copy the steps that run on one use (see working_copy.h);
-    /// made by the first such step and kept for the next.
+    /// The buffers of the working copy (see working_copy.h); made by the first step and kept
+    /// from then on, so steady steps allocate nothing for them.
     std::unique_ptr<WorkingCopyBuffers, WorkingCopyBuffersDelete> workingCopy;
     /// Steps run on the working copy since the library started, for tests and benchmarks.
     uint64_t copySteps = 0;
