@@ -2,6 +2,7 @@
 
 #include "game/follow_camera.h"
 #include "game/game_state.h"
+#include "game/init_app.h"
 #include "game/run_record.h"
 #include "game/sled.h"
 #include "game/track_floor.h"
@@ -15,6 +16,20 @@ void CreateGameWorld() {
     lines.clear();
     currentLine.reset();
     sled = TSled::Create();
+}
+
+CanvasStatus StartHeadlessGame(const std::string& path) {
+    StartUp();
+    CreateGameWorld();
+    const CanvasStatus status = ReadCanvas(path, lines);
+    if (status)
+        for (const kinemo::ZonePtr& line : lines) line->Activate();
+    return status;
+}
+
+void EndHeadlessGame() {
+    ResetGameState();
+    kinemo::TPhysics::Free();
 }
 
 void StepGame() {

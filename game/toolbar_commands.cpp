@@ -47,7 +47,7 @@ void ToolbarCommand(int32_t item) {
 
 namespace {
 
-// The items that the modes switch, and which of them each mode enables (Part 5.3): a row per
+// The items that the modes switch, and which of them each mode enables: a row per
 // mode, in the order of GameMode, and a column per item of kModeItems.
 constexpr ToolbarItem kModeItems[] = {ITEM_UNDO, ITEM_SELECT_COLOR, ITEM_RETURN_TO_START, ITEM_PLAY,
                                       ITEM_PAUSE};

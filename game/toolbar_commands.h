@@ -17,7 +17,7 @@ enum ToolbarItem : int32_t {
     ITEM_PAUSE = 10,
 };
 
-/// The three game modes (Part 5.3).
+/// The three game modes, which decide what the toolbar offers and whether the world steps.
 enum GameMode : int32_t {
     MODE_EDITING = 0,  ///< at start, after New, Open and Return to start: lines can be drawn
     MODE_PLAYING = 1,  ///< after Play: the world steps and the view follows the sled

@@ -20,11 +20,9 @@
 #include <string>
 
 #include "game/canvas_file.h"
-#include "game/game_state.h"
 #include "game/init_app.h"
 #include "game/render/run_animation.h"
 #include "game/simulation.h"
-#include "physics/core/physics.h"
 
 namespace {
 
@@ -51,12 +49,6 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
     const size_t x = text.find('x');
     return x != std::string::npos && ParseCount(text.substr(0, x), 16383, width) &&
            ParseCount(text.substr(x + 1), 16383, height);
-}
-
-// The game's objects are let go while the world's registries still exist.
-void ReleaseGame() {
-    rundel::ResetGameState();
-    kinemo::TPhysics::Free();
 }
 
 }  // namespace
@@ -92,24 +84,19 @@ int main(int argc, char** argv) {
     if (canvasPath.empty()) return Usage("no canvas given");
     if (outPath.empty()) return Usage("no output file given");
 
-    // The game's start-up without the window: the library, the world, the hook, the sled and the
-    // pictures the scene is drawn with.
-    rundel::StartUp();
-    rundel::CreateGameWorld();
-    const rundel::CanvasStatus status = rundel::ReadCanvas(canvasPath, rundel::lines);
+    // The game's start-up without the window, and the pictures the scene is drawn with.
+    const rundel::CanvasStatus status = rundel::StartHeadlessGame(canvasPath);
     if (!status) {
         std::fprintf(stderr, "rundel-render: cannot play \"%s\": %s\n", canvasPath.c_str(),
                      rundel::DescribeCanvasFault(status).c_str());
-        ReleaseGame();
+        rundel::EndHeadlessGame();
         return kBadInput;
     }
-    // In file order, as the game's Open does: the step visits zones by slot.
-    for (const kinemo::ZonePtr& line : rundel::lines) line->Activate();
     rundel::LoadPaperImages();
     rundel::LoadLogoImage();
 
     const std::string failed = rundel::SaveRunAnimation(outPath, settings);
-    ReleaseGame();
+    rundel::EndHeadlessGame();
     if (!failed.empty()) {
         std::fprintf(stderr, "rundel-render: cannot write \"%s\": %s\n", outPath.c_str(), failed.c_str());
         return 1;

@@ -29,11 +29,9 @@
 
 #include "game/canvas_file.h"
 #include "game/game_state.h"
-#include "game/init_app.h"
 #include "game/run_record.h"
 #include "game/simulation.h"
 #include "game/sled.h"
-#include "physics/core/physics.h"
 
 namespace {
 
@@ -95,14 +93,6 @@ void PrintState(std::string& out, const rundel::RunRecord& run, kinemo::TAdvBody
     std::fputs(out.c_str(), stdout);
 }
 
-// The game's objects are let go while the world's registries still exist; left to the end of the
-// program, they would be destroyed after them.
-void ReleaseGame() {
-    rundel::lines.clear();
-    rundel::sled.reset();
-    kinemo::TPhysics::Free();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,22 +117,18 @@ int main(int argc, char** argv) {
     }
     if (path.empty()) return Usage("no canvas given");
 
-    // The game's start-up without the window: the library, the world, the hook and the sled.
-    rundel::StartUp();
-    rundel::CreateGameWorld();
-    const rundel::CanvasStatus status = rundel::ReadCanvas(path, rundel::lines);
+    // The game's start-up without the window.
+    const rundel::CanvasStatus status = rundel::StartHeadlessGame(path);
     if (!status) {
         std::fprintf(stderr, "rundel-sim: cannot play \"%s\": %s\n", path.c_str(),
                      rundel::DescribeCanvasFault(status).c_str());
-        ReleaseGame();
+        rundel::EndHeadlessGame();
         return kBadInput;
     }
-    // In file order, as the game's Open does: the step visits zones by slot.
-    for (const kinemo::ZonePtr& line : rundel::lines) line->Activate();
     kinemo::TAdvBody* body = rundel::sled && rundel::sled->ab ? rundel::sled->ab.get() : nullptr;
     if (!body) {
         std::fprintf(stderr, "rundel-sim: the sled could not be made\n");
-        ReleaseGame();
+        rundel::EndHeadlessGame();
         return 1;
     }
 
@@ -156,6 +142,6 @@ int main(int argc, char** argv) {
         if (over) break;
     }
 
-    ReleaseGame();
+    rundel::EndHeadlessGame();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
