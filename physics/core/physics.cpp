@@ -122,6 +122,26 @@ int TPhysics::UseShiftedGrid(int32_t flag) {
     return 0;
 }
 
+int TPhysics::UseReorderedStep(int32_t flag) {
+    if (TPhysics* w = currentWorld.get()) w->reorder = flag;
+    return 0;
+}
+
+int TPhysics::SetThreadCount(int32_t n) {
+    if (TPhysics* w = currentWorld.get()) w->threads = std::min(MAX_THREADS, std::max(1, n));
+    return 0;
+}
+
+int32_t TPhysics::GetThreadCount() {
+    const TPhysics* w = currentWorld.get();
+    return w ? w->threads : 1;
+}
+
+const char* TPhysics::StepFallback() {
+    const detail::CopyRefusal fallback = detail::State().step.lastFallback;
+    return fallback == detail::CopyRefusal::None ? "" : detail::Describe(fallback);
+}
+
 int TPhysics::SetGridSize(int32_t n) {
     if (TPhysics* w = currentWorld.get()) {
         w->gridsize = std::min(MAX_GRID, std::max(8, n));

@@ -30,6 +30,8 @@ public:
     /// Most relaxation iterations one step runs, whatever count it is given: far beyond what a
     /// simulation needs, and low enough that no count makes a single step run for hours.
     static constexpr int32_t MAX_ITERATIONS = 1000;
+    /// Most threads a reordered step runs on, whatever count it is given.
+    static constexpr int32_t MAX_THREADS = 64;
 
     /// A world with zero bounds and gravity, friction 1, no iterations, grid off and size 0,
     /// the view at its defaults; it empties the four registries and becomes current.
@@ -54,6 +56,10 @@ public:
     float drawRot = 0;                       ///< view rotation, degrees; positive turns the picture clockwise
     float drawIX = 1, drawIY = 0;            ///< screen x per world x, per world y
     float drawJX = 0, drawJY = 1;            ///< screen y per world x, per world y
+
+    // Reordering: steps that may change the order of their work, for threads and SIMD.
+    int32_t reorder = 0;  ///< non-zero: steps may reorder their work (off after Create)
+    int32_t threads = 1;  ///< threads a reordered step runs on, 1..MAX_THREADS (1 after Create)
 
     /// The iterations a step runs: i, never more than MAX_ITERATIONS.
     int32_t StepIterations() const { return i < MAX_ITERATIONS ? i : MAX_ITERATIONS; }
@@ -90,6 +96,20 @@ public:
     /// One simulation step: integration, then the iterations of constraints and contacts.
     /// Returns 0.
     static int Update();
+    /// 0 (after Create): every step keeps the order of its work, so its results are the same
+    /// bit for bit however it runs. Non-zero: a step may relax the constraints and meet the
+    /// contacts in another order, side by side on several threads, which gives other (equally
+    /// valid) results, the same for any thread count. A step that cannot be reordered keeps the
+    /// order; StepFallback says why. Returns 0.
+    static int UseReorderedStep(int32_t flag);
+    /// Threads a reordered step runs on, the calling one among them; clamped to 1..MAX_THREADS.
+    /// Returns 0.
+    static int SetThreadCount(int32_t n);
+    /// Threads a reordered step runs on (1 without a world).
+    static int32_t GetThreadCount();
+    /// Why the last step kept the order of its work although reordering was allowed, in words;
+    /// "" when it was reordered, or when reordering was not allowed.
+    static const char* StepFallback();
 
     // --- view --------------------------------------------------------------------------------
     /// Puts the world point (x, y) at the centre of the graphics context. Returns 0.

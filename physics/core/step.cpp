@@ -162,7 +162,9 @@ int TPhysics::Update() {
     detail::StepGuard guard;
     // When no code outside the library can run during the step, it runs on the working copy.
     detail::WorkingCopy copy(w);
-    if (copy.Take() == detail::CopyRefusal::None) {
+    const detail::CopyRefusal refusal = copy.Take();
+    detail::State().step.lastFallback = w.reorder ? refusal : detail::CopyRefusal::None;
+    if (refusal == detail::CopyRefusal::None) {
         RunStep(w, copy);
         copy.Return();
     } else {

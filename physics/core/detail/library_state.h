@@ -80,6 +80,9 @@ struct StepState {
     uint64_t copySteps = 0;
     /// Why the last step (the outermost, or a nested one) did not run on the copy.
     CopyRefusal lastRefusal = CopyRefusal::None;
+    /// Why the last step kept the order of its work although its world allowed reordering;
+    /// None when it was reordered or reordering was not allowed.
+    CopyRefusal lastFallback = CopyRefusal::None;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step
