@@ -19,10 +19,10 @@
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
 #include "physics/core/detail/grid_cells.h"
-#include "physics/core/detail/integrate.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
+#include "physics/core/detail/reordered_copy.h"
 #include "physics/core/detail/step_guard.h"
 #include "physics/core/detail/working_copy.h"
 #include "physics/core/detail/zone_contacts.h"
@@ -93,47 +93,30 @@ void SatisfyConstraints() {
 }
 
 // The order of a step. The masses move on (each binned in the grid as it goes), last step's
-// events go, and then each iteration relaxes the constraints and takes every mass in turn to the
-// bounds, the zones, and the masses it may meet: through the grid, or every later one.
+// events go, and then each iteration relaxes the constraints and takes the masses to the
+// bounds, the zones, and the masses they may meet.
 //
-// A store gives the loop's extent (Count, read anew at each loop) and the mass at a place (At,
-// none for an empty slot), and does each of the step's operations to one mass, given with its
-// place, its own way; BeginStep, BeginContacts and EndContacts bracket what it keeps for the step.
+// A store does each stage its own way: the two that keep the documented order visit the masses
+// in slot order (InSlotOrder); the reordered copy relaxes in colour batches and meets contacts
+// strip by strip, side by side. BeginStep, BeginContacts and EndContacts bracket what a store
+// keeps for the step.
 template <class Masses>
 void RunStep(TPhysics& w, Masses& masses) {
     masses.BeginStep();
-    for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
-        auto* m = masses.At(k);
-        if (!m) continue;
-        detail::Integrate(*m, w.gravityX, w.gravityY);
-        masses.Bin(k, *m);
-    }
-
+    masses.Integrate(w);
     TColEvent::Flush();
     masses.BeginContacts();
-
     const int32_t iterations = w.StepIterations();
     for (int32_t it = 0; it < iterations; ++it) {
         masses.RelaxConstraints();
-        for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
-            auto* m = masses.At(k);
-            if (!m) continue;
-            masses.CollideBounds(k, *m);
-            masses.CollideZones(k, *m);
-            if (m->colGroup == 0) continue;
-            if (w.gridon) {
-                masses.CollideNeighbours(k, *m);
-            } else {
-                masses.CollideLaterMasses(k, *m);
-            }
-        }
+        masses.Collide(w);
     }
     masses.EndContacts();
 }
 
 // The masses themselves as the step's store: slots read anew at every loop and every mass, and
 // the virtual calls of classes of the user's own.
-class ObjectMasses {
+class ObjectMasses : public detail::InSlotOrder<ObjectMasses> {
 public:
     explicit ObjectMasses(TPhysics& w) : w(w) {}
 
@@ -165,7 +148,12 @@ int TPhysics::Update() {
     const detail::CopyRefusal refusal = copy.Take();
     detail::State().step.lastFallback = w.reorder ? refusal : detail::CopyRefusal::None;
     if (refusal == detail::CopyRefusal::None) {
-        RunStep(w, copy);
+        if (w.reorder) {
+            detail::ReorderedCopy reordered(w, copy, w.threads);
+            RunStep(w, reordered);
+        } else {
+            RunStep(w, copy);
+        }
         copy.Return();
     } else {
         ObjectMasses masses(w);

@@ -102,13 +102,15 @@ CopyRefusal WorkingCopy::Gather() {
     // groups are mostly single (loose discs), the check would cost more than it saves.
     grid.passSameGroupCells = sameAsPrevious * 4 >= active;
 
-    if (ReuseConstraintLayout()) {
+    layoutKept = ReuseConstraintLayout();
+    if (layoutKept) {
 #if KINEMO_VALIDATE
         ValidateConstraintLayout();
 #endif
     } else if (const CopyRefusal refusal = GatherConstraints(); refusal != CopyRefusal::None) {
         return refusal;
     }
+    if (!layoutKept) ++b.layout.generation;
     if (b.cells.empty()) b.cells.assign(kGridCells, CopyCell{});
     if (grid.passSameGroupCells && (b.oneGroupAround.empty() || ++b.step == 0)) {
         b.oneGroupAround.assign(kGridCells, 0);

@@ -34,6 +34,11 @@ struct WorkingCopyBuffers;
 struct WorkingCopyBuffersDelete {
     void operator()(WorkingCopyBuffers* buffers) const;
 };
+struct ReorderedBuffers;
+/// Deletes the reordered step's buffers where their type is complete.
+struct ReorderedBuffersDelete {
+    void operator()(ReorderedBuffers* buffers) const;
+};
 
 /// The collision events of the current step and what the queue keeps between steps.
 struct EventState {
@@ -76,8 +81,12 @@ struct StepState {
     /// The buffers of the working copy (see working_copy.h); made by the first step and kept
     /// from then on, so steady steps allocate nothing for them.
     std::unique_ptr<WorkingCopyBuffers, WorkingCopyBuffersDelete> workingCopy;
+    /// The reordered step's threads and buffers; made by its first step.
+    std::unique_ptr<ReorderedBuffers, ReorderedBuffersDelete> reordered;
     /// Steps run on the working copy since the library started, for tests and benchmarks.
     uint64_t copySteps = 0;
+    /// Of those, the steps that reordered their work.
+    uint64_t reorderedSteps = 0;
     /// Why the last step (the outermost, or a nested one) did not run on the copy.
     CopyRefusal lastRefusal = CopyRefusal::None;
     /// Why the last step kept the order of its work although its world allowed reordering;

@@ -13,6 +13,7 @@
 #include "physics/core/col_event.h"
 #include "physics/core/detail/copy_grid.h"
 #include "physics/core/detail/copy_refusal.h"
+#include "physics/core/detail/in_slot_order.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
@@ -52,7 +53,7 @@ private:
     ContactLog& log;
 };
 
-class WorkingCopy {
+class WorkingCopy : public InSlotOrder<WorkingCopy> {
 public:
     /// A copy of the world's masses in the buffers the step state keeps.
     explicit WorkingCopy(TPhysics& w) : w(w), b(Buffers(State().step)), grid(w, b, 0) {}
@@ -159,9 +160,18 @@ private:
         }
     }
 
-    // Every zone is a plain TZone with the standard response (see Gather), so its contact is
-    // worked out on the copy. A mass no zone can reach is left alone, as asking them would.
     void CollideZonesOf(CopyMass& m, int32_t i) {
+        MeetZones(m, [&](TZone& zone, const ZoneHit& hit) {
+            if (logContacts)
+                b.log.Add(TColEvent::MASS_ZONE, *b.objects[static_cast<size_t>(i)], &zone, hit.x, hit.y, hit.depth, i);
+        });
+    }
+
+    // Every zone is a plain TZone with the standard response (see Gather), so its contact is
+    // worked out on the copy and told to `report`. A mass no zone can reach is left alone, as
+    // asking them would.
+    template <class Report>
+    void MeetZones(CopyMass& m, Report&& report) {
         if (b.zoneCells.NoZoneCanReach(m.posX, m.posY)) return;
         const int32_t limit = zoneRegistry.Limit();
         const std::vector<int32_t>* near =
@@ -171,9 +181,7 @@ private:
             ZoneHit hit;
             if (!FindZoneHit(zone, mass.posX, mass.posY, mass.radius, hit)) return;
             DefaultZoneResponse(zone.friction, mass, hit.normalX, hit.normalY, hit.depth);
-            if (!logContacts) return;
-            TMass& object = *b.objects[static_cast<size_t>(i)];
-            b.log.Add(TColEvent::MASS_ZONE, object, &zone, hit.x, hit.y, hit.depth, i);
+            report(zone, hit);
         });
     }
 
@@ -199,7 +207,12 @@ private:
     // each other), no walk can find a contact.
     bool massesMeet = false;
     bool logContacts = false;  // false while events are discarded
+    bool layoutKept = false;   // the constraints' layout is the last step's
     std::optional<ContactLogging> logging;  // while the step's contacts are gathered
+
+    // The reordered step runs on the copy's masses, constraints, zone answers and log, in an
+    // order of its own.
+    friend class ReorderedCopy;
 };
 
 }  // namespace kinemo::detail

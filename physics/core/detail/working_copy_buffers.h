@@ -34,6 +34,8 @@ namespace detail {
 /// them out again.
 struct ConstraintLayout {
     bool valid = false;
+    /// Counts the layouts worked out anew, so that what is kept with one knows when it changed.
+    uint64_t generation = 0;
     std::vector<TMass*> objects;                  ///< the active masses, in slot order
     std::vector<int32_t> frozen;                  ///< places of those frozen
     std::vector<const TConstraint*> constraints;  ///< those copied, in slot order

@@ -1,0 +1,79 @@
+#ifndef KINEMO_PHYSICS_CORE_DETAIL_REORDERED_BUFFERS_H
+#define KINEMO_PHYSICS_CORE_DETAIL_REORDERED_BUFFERS_H
+// What the reordered step keeps between steps: its threads and the buffers its stages fill, so
+// that a steady step allocates nothing (internal to the library).
+
+#include <cstdint>
+#include <vector>
+
+#include "physics/core/detail/worker_pool.h"
+
+namespace kinemo {
+
+class TObject;
+
+namespace detail {
+
+/// The masses in contiguous arrays, one per field: the active ones ordered by the cell of the
+/// step's own grid, then the inactive ones constraints hold, in the working copy's order.
+struct MassArrays {
+    std::vector<float> posX, posY, oldPosX, oldPosY, radius, colGroup, mass, friction;
+    std::vector<int32_t> frozen;
+    std::vector<int32_t> place;  ///< each one's place in the working copy
+
+    void Resize(size_t n) {
+        for (std::vector<float>* v : {&posX, &posY, &oldPosX, &oldPosY, &radius, &colGroup, &mass, &friction})
+            v->resize(n);
+        frozen.resize(n);
+        place.resize(n);
+    }
+};
+
+/// The constraints by colour: within a batch no two share a mass, so a batch is relaxed side by
+/// side. Each constraint's masses are given by index into MassArrays.
+struct ConstraintBatches {
+    std::vector<int32_t> first, second;
+    std::vector<float> restLength, stiffness;
+    /// What each mass's correction is multiplied by: its weight's share, or 1 when the other
+    /// mass is frozen.
+    std::vector<float> shareFirst, shareSecond;
+    /// -1 where the mass is frozen and keeps its place, 0 otherwise.
+    std::vector<int32_t> keepFirst, keepSecond;
+    /// Batch k is [start[k], start[k + 1]); the last batch holds what took no colour and is
+    /// relaxed in order.
+    std::vector<int32_t> start;
+
+    // The colouring, kept while the working copy keeps its constraint layout.
+    bool coloured = false;
+    uint64_t layoutGeneration = 0;  ///< of the working copy's layout it was made for
+    std::vector<int32_t> order;  ///< the working copy's constraints, batch by batch
+    std::vector<int32_t> colourStart;
+    std::vector<uint64_t> used;  ///< per mass, the colours its constraints took
+    std::vector<uint8_t> colour;  ///< per constraint of the working copy
+};
+
+/// One contact of the reordered step, kept until the step's contacts become events. Masses
+/// are given by their places in the working copy.
+struct ContactRecord {
+    int32_t kind;
+    int32_t place;
+    int32_t partnerPlace;  ///< the other mass of a contact between two, -1 otherwise
+    TObject* partner;      ///< the zone or the world, none for a mass
+    float x, y, force;
+};
+
+struct ReorderedBuffers {
+    WorkerPool pool;
+    MassArrays masses;
+    std::vector<int32_t> indexOfPlace;  ///< place in the working copy -> index in `masses`
+    std::vector<int32_t> cellOfPlace;   ///< the step's grid cell of each active mass
+    std::vector<int32_t> cellStart;     ///< cell k holds indices [cellStart[k], cellStart[k + 1])
+    ConstraintBatches constraints;
+    /// Per task of a stage that meets contacts, what it met, in the order it met them.
+    std::vector<std::vector<ContactRecord>> boundsContacts, stripContacts;
+};
+
+}  // namespace detail
+}  // namespace kinemo
+
+#endif  // KINEMO_PHYSICS_CORE_DETAIL_REORDERED_BUFFERS_H

@@ -1,0 +1,542 @@
+// The reordered step over the working copy: how it lays out masses and constraints for its
+// stages, runs them side by side, and gives the copy back. The order of the stages is RunStep's
+// (step.cpp); why they may run in this order is in reordered_copy.h.
+
+#include "physics/core/detail/reordered_copy.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "physics/core/detail/contact_math.h"
+#include "physics/core/detail/integrate.h"
+#include "physics/core/detail/lanes.h"
+#include "physics/core/detail/mass_contact.h"
+#include "platform/assert.h"
+
+namespace kinemo::detail {
+
+namespace {
+
+// Work per task: big enough that handing it out costs little, small enough that threads share
+// a stage evenly. Fixed, so that the partition never depends on the thread count.
+constexpr int32_t kMassesPerTask = 4096;
+constexpr int32_t kConstraintsPerTask = 2048;
+// Candidates tested together against one mass; fixed, so that the SIMD width changes no result.
+constexpr int32_t kCandidateBlock = 64;
+// Colours a constraint may take; one that finds none left is relaxed after the batches, in order.
+constexpr int32_t kColours = 64;
+
+int32_t Tasks(int32_t items, int32_t perTask) {
+    return (items + perTask - 1) / perTask;
+}
+
+// A mass in the arrays, seen through references as the shared arithmetic (mass_contact.h,
+// relax.h) sees a mass.
+struct MassAt {
+    float& posX;
+    float& posY;
+    float& oldPosX;
+    float& oldPosY;
+    const float& radius;
+    const float& mass;
+    const float& friction;
+    const int32_t& frozen;
+};
+
+MassAt At(MassArrays& m, int32_t i) {
+    const size_t k = static_cast<size_t>(i);
+    return {m.posX[k], m.posY[k], m.oldPosX[k], m.oldPosY[k], m.radius[k], m.mass[k], m.friction[k], m.frozen[k]};
+}
+
+// Bit j is set when the mass at j may touch a mass at (x, y) of radius r and group g: the box
+// test and the group test of the walk, four candidates per instruction.
+uint64_t Candidates(const float* px, const float* py, const float* pr, const float* pg, int32_t n, float x, float y,
+                    float r, float g) {
+    uint64_t bits = 0;
+    int32_t j = 0;
+    const Floats vx = Splat(x), vy = Splat(y), vr = Splat(r), vg = Splat(g), zero = Splat(0);
+    for (; j + kLanes <= n; j += kLanes) {
+        const Floats dx = LoadLanes(px + j) - vx, dy = LoadLanes(py + j) - vy;
+        const Floats reach = vr + LoadLanes(pr + j);
+        const Floats group = LoadLanes(pg + j);
+        const Ints far = (dx > reach) | (-dx > reach) | (dy > reach) | (-dy > reach);
+        const Ints meets = ~far & (group != zero) & (group != vg);
+        for (int32_t l = 0; l < kLanes; ++l)
+            if (meets[l]) bits |= uint64_t{1} << (j + l);
+    }
+    for (; j < n; ++j) {
+        const float dx = px[j] - x, dy = py[j] - y, reach = r + pr[j];
+        const bool far = dx > reach || -dx > reach || dy > reach || -dy > reach;
+        if (!far && pg[j] != 0 && pg[j] != g) bits |= uint64_t{1} << j;
+    }
+    return bits;
+}
+
+}  // namespace
+
+void ReorderedBuffersDelete::operator()(ReorderedBuffers* buffers) const {
+    delete buffers;
+}
+
+ReorderedBuffers& ReorderedCopy::Buffers(StepState& step) {
+    if (!step.reordered) step.reordered.reset(new ReorderedBuffers);
+    return *step.reordered;
+}
+
+ReorderedCopy::ReorderedCopy(TPhysics& w, WorkingCopy& copy, int32_t threads)
+    : w(w), copy(copy), b(copy.b), r(Buffers(State().step)) {
+    r.pool.Resize(std::clamp(threads, 1, TPhysics::MAX_THREADS));
+}
+
+void ReorderedCopy::BeginStep() {
+    ++State().step.reorderedSteps;
+    copy.BeginStep();
+    active = static_cast<int32_t>(copy.active);
+    count = static_cast<int32_t>(b.masses.size());
+    for (auto* logs : {&r.boundsContacts, &r.stripContacts})
+        for (std::vector<ContactRecord>& log : *logs) log.clear();
+}
+
+void ReorderedCopy::Integrate(const TPhysics& world) {
+    const float gx = world.gravityX, gy = world.gravityY;
+    auto integrate = [&](int32_t task) {
+        const int32_t end = std::min(active, (task + 1) * kMassesPerTask);
+        for (int32_t i = task * kMassesPerTask; i < end; ++i) detail::Integrate(b.masses[static_cast<size_t>(i)], gx, gy);
+    };
+    r.pool.Run(Tasks(active, kMassesPerTask), integrate);
+    LayOutMasses();
+}
+
+// The masses into the arrays: by cell when contacts are met, else in the copy's order.
+void ReorderedCopy::LayOutMasses() {
+    r.indexOfPlace.resize(static_cast<size_t>(count));
+    r.masses.Resize(static_cast<size_t>(count));
+    meetMasses = copy.massesMeet;
+    if (meetMasses) FitGrid();
+    if (meetMasses) {
+        SortByCell();
+    } else {
+        for (int32_t i = 0; i < active; ++i) r.masses.place[static_cast<size_t>(i)] = i;
+    }
+    for (int32_t p = active; p < count; ++p) {
+        r.indexOfPlace[static_cast<size_t>(p)] = p;
+        r.masses.place[static_cast<size_t>(p)] = p;
+    }
+    auto gather = [&](int32_t task) {
+        const int32_t end = std::min(count, (task + 1) * kMassesPerTask);
+        MassArrays& m = r.masses;
+        for (int32_t i = task * kMassesPerTask; i < end; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const int32_t p = m.place[k];
+            if (!meetMasses) r.indexOfPlace[static_cast<size_t>(p)] = i;
+            const CopyMass& from = b.masses[static_cast<size_t>(p)];
+            m.posX[k] = from.posX;
+            m.posY[k] = from.posY;
+            m.oldPosX[k] = from.oldPosX;
+            m.oldPosY[k] = from.oldPosY;
+            m.radius[k] = from.radius;
+            m.colGroup[k] = from.colGroup;
+            m.mass[k] = from.mass;
+            m.friction[k] = from.friction;
+            m.frozen[k] = from.frozen;
+        }
+    };
+    r.pool.Run(Tasks(count, kMassesPerTask), gather);
+}
+
+// A grid over the masses that collide, with cells as wide as the widest of them, so that every
+// pair in contact lies in one cell or two neighbouring ones. Its cells are bounded by the
+// masses' count: a scene spread far apart gets wider cells. Masses beyond it (or not at a
+// number) are binned in its border cells.
+void ReorderedCopy::FitGrid() {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, widest = 0;
+    for (int32_t p = 0; p < active; ++p) {
+        const CopyMass& m = b.masses[static_cast<size_t>(p)];
+        if (m.colGroup == 0) continue;
+        if (std::isfinite(m.posX) && std::isfinite(m.posY)) {
+            minX = std::min(minX, m.posX);
+            maxX = std::max(maxX, m.posX);
+            minY = std::min(minY, m.posY);
+            maxY = std::max(maxY, m.posY);
+        }
+        if (std::isfinite(m.radius) && m.radius > widest) widest = m.radius;
+    }
+    // Without a positive radius no two masses can touch.
+    if (!(widest > 0) || !(minX <= maxX)) {
+        meetMasses = false;
+        return;
+    }
+    const double most = 4.0 * active + 1024;
+    double side = 2.0 * widest;
+    double spanX = static_cast<double>(maxX) - minX, spanY = static_cast<double>(maxY) - minY;
+    double cols = std::floor(spanX / side) + 1, rowsNeeded = std::floor(spanY / side) + 1;
+    while (cols * rowsNeeded > most) {
+        side *= std::sqrt(cols * rowsNeeded / most) * 1.0625;
+        cols = std::floor(spanX / side) + 1;
+        rowsNeeded = std::floor(spanY / side) + 1;
+    }
+    originX = minX;
+    originY = minY;
+    inverseSide = static_cast<float>(1.0 / side);
+    columns = static_cast<int32_t>(cols);
+    rows = static_cast<int32_t>(rowsNeeded);
+}
+
+void ReorderedCopy::SortByCell() {
+    const int32_t cells = columns * rows;
+    const auto axis = [](float position, float origin, float inverse, int32_t n) {
+        const float f = (position - origin) * inverse;
+        if (!(f >= 0)) return 0;
+        return f < static_cast<float>(n) ? std::min(static_cast<int32_t>(f), n - 1) : n - 1;
+    };
+    r.cellOfPlace.resize(static_cast<size_t>(active));
+    auto bin = [&](int32_t task) {
+        const int32_t end = std::min(active, (task + 1) * kMassesPerTask);
+        for (int32_t p = task * kMassesPerTask; p < end; ++p) {
+            const CopyMass& m = b.masses[static_cast<size_t>(p)];
+            r.cellOfPlace[static_cast<size_t>(p)] =
+                axis(m.posX, originX, inverseSide, columns) * rows + axis(m.posY, originY, inverseSide, rows);
+        }
+    };
+    r.pool.Run(Tasks(active, kMassesPerTask), bin);
+    // A counting sort, stable: within a cell the masses keep the copy's order.
+    r.cellStart.assign(static_cast<size_t>(cells) + 1, 0);
+    for (int32_t p = 0; p < active; ++p) ++r.cellStart[static_cast<size_t>(r.cellOfPlace[static_cast<size_t>(p)]) + 1];
+    for (int32_t c = 0; c < cells; ++c) r.cellStart[static_cast<size_t>(c) + 1] += r.cellStart[static_cast<size_t>(c)];
+    for (int32_t p = 0; p < active; ++p) {
+        const int32_t i = r.cellStart[static_cast<size_t>(r.cellOfPlace[static_cast<size_t>(p)])]++;
+        r.indexOfPlace[static_cast<size_t>(p)] = i;
+        r.masses.place[static_cast<size_t>(i)] = p;
+    }
+    // The fill moved each start to the next cell's: move them back.
+    for (int32_t c = cells; c > 0; --c) r.cellStart[static_cast<size_t>(c)] = r.cellStart[static_cast<size_t>(c) - 1];
+    r.cellStart[0] = 0;
+#if KINEMO_VALIDATE
+    ValidateCells();
+#endif
+}
+
+void ReorderedCopy::BeginContacts() {
+    copy.BeginContacts();
+    logContacts = copy.logContacts;
+    if (w.StepIterations() <= 0) return;
+    ConstraintBatches& c = r.constraints;
+    if (!c.coloured || c.layoutGeneration != b.layout.generation) {
+        ColourConstraints();
+    } else {
+#if KINEMO_VALIDATE
+        ValidateBatches();
+#endif
+    }
+    LayOutConstraints();
+}
+
+// Greedy colouring in the copy's order of relaxation: each constraint takes the first colour
+// neither of its masses has.
+void ReorderedCopy::ColourConstraints() {
+    ConstraintBatches& c = r.constraints;
+    const size_t n = b.constraints.size();
+    c.used.assign(static_cast<size_t>(count), 0);
+    c.colour.resize(n);
+    c.colourStart.assign(kColours + 2, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t first = static_cast<size_t>(b.constraints[k].first);
+        const size_t second = static_cast<size_t>(b.constraints[k].second);
+        const uint64_t taken = c.used[first] | c.used[second];
+        const int32_t colour = ~taken ? std::countr_zero(~taken) : kColours;
+        c.colour[k] = static_cast<uint8_t>(colour);
+        if (colour < kColours) {
+            c.used[first] |= uint64_t{1} << colour;
+            c.used[second] |= uint64_t{1} << colour;
+        }
+        ++c.colourStart[static_cast<size_t>(colour) + 1];
+    }
+    for (int32_t k = 0; k <= kColours; ++k) c.colourStart[static_cast<size_t>(k) + 1] += c.colourStart[static_cast<size_t>(k)];
+    c.order.resize(n);
+    c.start = c.colourStart;
+    for (size_t k = 0; k < n; ++k) c.order[static_cast<size_t>(c.start[c.colour[k]]++)] = static_cast<int32_t>(k);
+    c.start = c.colourStart;
+    c.coloured = true;
+    c.layoutGeneration = b.layout.generation;
+}
+
+// The batches' constraints with their masses' indices in the arrays, which change with the
+// masses' cells from step to step, and what the frozen masses make of the shares.
+void ReorderedCopy::LayOutConstraints() {
+    ConstraintBatches& c = r.constraints;
+    const int32_t n = static_cast<int32_t>(c.order.size());
+    for (auto* v : {&c.first, &c.second, &c.keepFirst, &c.keepSecond}) v->resize(static_cast<size_t>(n));
+    for (auto* v : {&c.restLength, &c.stiffness, &c.shareFirst, &c.shareSecond}) v->resize(static_cast<size_t>(n));
+    auto layOut = [&](int32_t task) {
+        const int32_t end = std::min(n, (task + 1) * kConstraintsPerTask);
+        for (int32_t j = task * kConstraintsPerTask; j < end; ++j) {
+            const size_t k = static_cast<size_t>(j);
+            const CopyConstraint& from = b.constraints[static_cast<size_t>(c.order[k])];
+            const int32_t first = r.indexOfPlace[static_cast<size_t>(from.first)];
+            const int32_t second = r.indexOfPlace[static_cast<size_t>(from.second)];
+            const bool frozenFirst = r.masses.frozen[static_cast<size_t>(first)] != 0;
+            const bool frozenSecond = r.masses.frozen[static_cast<size_t>(second)] != 0;
+            c.first[k] = first;
+            c.second[k] = second;
+            c.restLength[k] = from.restLength;
+            c.stiffness[k] = from.stiffness;
+            c.shareFirst[k] = frozenSecond ? 1.0f : from.shares.first;
+            c.shareSecond[k] = frozenFirst ? 1.0f : from.shares.second;
+            c.keepFirst[k] = frozenFirst ? -1 : 0;
+            c.keepSecond[k] = frozenSecond ? -1 : 0;
+        }
+    };
+    r.pool.Run(Tasks(n, kConstraintsPerTask), layOut);
+}
+
+void ReorderedCopy::RelaxConstraints() {
+    const ConstraintBatches& c = r.constraints;
+    for (int32_t colour = 0; colour < kColours; ++colour) {
+        const int32_t from = c.colourStart[static_cast<size_t>(colour)];
+        const int32_t to = c.colourStart[static_cast<size_t>(colour) + 1];
+        if (from == to) continue;
+        auto relax = [&](int32_t task) {
+            const int32_t start = from + task * kConstraintsPerTask;
+            RelaxBatch(start, std::min(to, start + kConstraintsPerTask));
+        };
+        r.pool.Run(Tasks(to - from, kConstraintsPerTask), relax);
+    }
+    // What took no colour may share masses: one at a time, in order.
+    const int32_t from = c.colourStart[kColours], to = c.colourStart[kColours + 1];
+    for (int32_t j = from; j < to; ++j) RelaxBatch(j, j + 1);
+}
+
+// One relaxation of each constraint in [from, to), which share no mass (or are one): the
+// arithmetic of RelaxPair, with a frozen mass's share of 1 for the other and its own place kept.
+void ReorderedCopy::RelaxBatch(int32_t from, int32_t to) {
+    const ConstraintBatches& c = r.constraints;
+    float* const px = r.masses.posX.data();
+    float* const py = r.masses.posY.data();
+    int32_t j = from;
+    for (; j + kLanes <= to; j += kLanes) {
+        Floats x1, y1, x2, y2;
+        for (int32_t l = 0; l < kLanes; ++l) {
+            const int32_t i1 = c.first[static_cast<size_t>(j + l)], i2 = c.second[static_cast<size_t>(j + l)];
+            x1[l] = px[i1];
+            y1[l] = py[i1];
+            x2[l] = px[i2];
+            y2[l] = py[i2];
+        }
+        const Floats dx = x1 - x2, dy = y1 - y2;
+        Floats d = SquareRoot(dx * dx + dy * dy);
+        d = d < Splat(kLeastDistance) ? Splat(kLeastDistance) : d;
+        const Floats ux = dx / d, uy = dy / d;
+        const Floats k = (d - LoadLanes(&c.restLength[static_cast<size_t>(j)])) *
+                         LoadLanes(&c.stiffness[static_cast<size_t>(j)]);
+        const Floats s1 = LoadLanes(&c.shareFirst[static_cast<size_t>(j)]);
+        const Floats s2 = LoadLanes(&c.shareSecond[static_cast<size_t>(j)]);
+        const Floats nx1 = x1 - ux * k * s1, ny1 = y1 - uy * k * s1;
+        const Floats nx2 = x2 + ux * k * s2, ny2 = y2 + uy * k * s2;
+        for (int32_t l = 0; l < kLanes; ++l) {
+            const size_t at = static_cast<size_t>(j + l);
+            if (!c.keepFirst[at]) {
+                px[c.first[at]] = nx1[l];
+                py[c.first[at]] = ny1[l];
+            }
+            if (!c.keepSecond[at]) {
+                px[c.second[at]] = nx2[l];
+                py[c.second[at]] = ny2[l];
+            }
+        }
+    }
+    for (; j < to; ++j) {
+        const size_t at = static_cast<size_t>(j);
+        const int32_t i1 = c.first[at], i2 = c.second[at];
+        const float dx = px[i1] - px[i2], dy = py[i1] - py[i2];
+        float d = std::sqrt(dx * dx + dy * dy);
+        if (d < kLeastDistance) d = kLeastDistance;
+        const float ux = dx / d, uy = dy / d;
+        const float k = (d - c.restLength[at]) * c.stiffness[at];
+        const float nx1 = px[i1] - ux * k * c.shareFirst[at], ny1 = py[i1] - uy * k * c.shareFirst[at];
+        const float nx2 = px[i2] + ux * k * c.shareSecond[at], ny2 = py[i2] + uy * k * c.shareSecond[at];
+        // (A constraint of a mass with itself moves it once, as the second end.)
+        if (!c.keepFirst[at]) {
+            px[i1] = nx1;
+            py[i1] = ny1;
+        }
+        if (!c.keepSecond[at]) {
+            px[i2] = nx2;
+            py[i2] = ny2;
+        }
+    }
+}
+
+void ReorderedCopy::Collide(const TPhysics&) {
+    const int32_t boundsTasks = Tasks(active, kMassesPerTask);
+    if (r.boundsContacts.size() < static_cast<size_t>(boundsTasks)) r.boundsContacts.resize(static_cast<size_t>(boundsTasks));
+    auto bounds = [&](int32_t task) {
+        CollideBoundsAndZones(task * kMassesPerTask, std::min(active, (task + 1) * kMassesPerTask),
+                              r.boundsContacts[static_cast<size_t>(task)]);
+    };
+    // The zones' answers are cached as they are asked: with zones, one thread asks.
+    if (copy.hasZones) {
+        for (int32_t task = 0; task < boundsTasks; ++task) bounds(task);
+    } else {
+        r.pool.Run(boundsTasks, bounds);
+    }
+    if (!meetMasses) return;
+    // A strip's pairs reach one column to its right: strips of the same parity are two columns
+    // apart and never touch the same mass.
+    const int32_t strips = (columns + 1) / 2;
+    if (r.stripContacts.size() < static_cast<size_t>(strips)) r.stripContacts.resize(static_cast<size_t>(strips));
+    for (int32_t parity = 0; parity < 2; ++parity) {
+        auto meet = [&](int32_t task) {
+            const int32_t strip = 2 * task + parity;
+            MeetInStrip(strip, r.stripContacts[static_cast<size_t>(strip)]);
+        };
+        r.pool.Run((strips - parity + 1) / 2, meet);
+    }
+}
+
+void ReorderedCopy::CollideBoundsAndZones(int32_t from, int32_t to, std::vector<ContactRecord>& log) {
+    MassArrays& m = r.masses;
+    for (int32_t i = from; i < to; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const int32_t place = m.place[k];
+        MassAt mass = At(m, i);
+        detail::CollideBounds(w, mass, [&](float x, float y, float depth) {
+            if (logContacts) log.push_back({TColEvent::MASS_BOUNDS, place, kNone, &w, x, y, depth});
+        });
+        if (!copy.hasZones || m.frozen[k] || m.colGroup[k] == 0) continue;
+        CopyMass one{m.posX[k],    m.posY[k], m.radius[k],   m.colGroup[k], kNone, kNone, m.oldPosX[k],
+                     m.oldPosY[k], m.mass[k], m.friction[k], m.frozen[k],   kNone};
+        copy.MeetZones(one, [&](TZone& zone, const ZoneHit& hit) {
+            if (logContacts) log.push_back({TColEvent::MASS_ZONE, place, kNone, &zone, hit.x, hit.y, hit.depth});
+        });
+        m.posX[k] = one.posX;
+        m.posY[k] = one.posY;
+        m.oldPosX[k] = one.oldPosX;
+        m.oldPosY[k] = one.oldPosY;
+    }
+}
+
+// Every pair whose first mass is in the strip's two columns: with the masses after it in its
+// cell and the cell below (one run), and with the three cells to the right (another run).
+void ReorderedCopy::MeetInStrip(int32_t strip, std::vector<ContactRecord>& log) {
+    const std::vector<int32_t>& start = r.cellStart;
+    for (int32_t cx = 2 * strip; cx < std::min(2 * strip + 2, columns); ++cx) {
+        for (int32_t cy = 0; cy < rows; ++cy) {
+            const size_t cell = static_cast<size_t>(cx) * static_cast<size_t>(rows) + static_cast<size_t>(cy);
+            const int32_t first = start[cell], last = start[cell + 1];
+            if (first == last) continue;
+            const int32_t below = cy + 1 < rows ? start[cell + 2] : last;
+            int32_t rightFrom = 0, rightTo = 0;
+            if (cx + 1 < columns) {
+                const size_t column = static_cast<size_t>(cx + 1) * static_cast<size_t>(rows);
+                rightFrom = start[column + static_cast<size_t>(std::max(cy - 1, 0))];
+                rightTo = start[column + static_cast<size_t>(std::min(cy + 1, rows - 1)) + 1];
+            }
+            for (int32_t a = first; a < last; ++a) {
+                if (r.masses.colGroup[static_cast<size_t>(a)] == 0) continue;
+                Meet(a, a + 1, below, log);
+                Meet(a, rightFrom, rightTo, log);
+            }
+        }
+    }
+}
+
+// Mass a against the masses [from, to): the candidates of each block are picked with a's place
+// as the block begins, and each is then resolved by the exact test as it stands.
+void ReorderedCopy::Meet(int32_t a, int32_t from, int32_t to, std::vector<ContactRecord>& log) {
+    MassArrays& m = r.masses;
+    const size_t ka = static_cast<size_t>(a);
+    for (int32_t block = from; block < to; block += kCandidateBlock) {
+        const int32_t n = std::min(kCandidateBlock, to - block);
+        const size_t at = static_cast<size_t>(block);
+        uint64_t near = Candidates(&m.posX[at], &m.posY[at], &m.radius[at], &m.colGroup[at], n, m.posX[ka],
+                                   m.posY[ka], m.radius[ka], m.colGroup[ka]);
+        while (near) {
+            const int32_t o = block + std::countr_zero(near);
+            near &= near - 1;
+            MassAt first = At(m, a), other = At(m, o);
+            float force;
+            if (!ResolveMassContact(first, other, force) || !logContacts) continue;
+            const size_t ko = static_cast<size_t>(o);
+            log.push_back({TColEvent::MASS_MASS, m.place[ka], m.place[ko], nullptr, (m.posX[ka] + m.posX[ko]) * 0.5f,
+                           (m.posY[ka] + m.posY[ko]) * 0.5f, force});
+        }
+    }
+}
+
+void ReorderedCopy::EndContacts() {
+    MassArrays& m = r.masses;
+    auto writeBack = [&](int32_t task) {
+        const int32_t end = std::min(count, (task + 1) * kMassesPerTask);
+        for (int32_t i = task * kMassesPerTask; i < end; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            CopyMass& to = b.masses[static_cast<size_t>(m.place[k])];
+            to.posX = m.posX[k];
+            to.posY = m.posY[k];
+            to.oldPosX = m.oldPosX[k];
+            to.oldPosY = m.oldPosY[k];
+        }
+    };
+    r.pool.Run(Tasks(count, kMassesPerTask), writeBack);
+    // The world's grid lists come out as if every mass had been binned once, in slot order.
+    for (int32_t p = 0; p < active; ++p) copy.grid.Bin(p);
+    Publish();
+    copy.EndContacts();
+}
+
+// The tasks' contacts into the copy's log, task by task: the bounds and zones, then the strips.
+// A pair is met from one strip only, so its contacts come in the order of the iterations.
+void ReorderedCopy::Publish() {
+    if (!logContacts) return;
+    for (const auto* logs : {&r.boundsContacts, &r.stripContacts}) {
+        for (const std::vector<ContactRecord>& log : *logs) {
+            for (const ContactRecord& c : log) {
+                TMass& mass = *b.objects[static_cast<size_t>(c.place)];
+                if (c.kind != TColEvent::MASS_MASS) {
+                    b.log.Add(c.kind, mass, c.partner, c.x, c.y, c.force, c.place);
+                    continue;
+                }
+                TMass* partner = b.objects[static_cast<size_t>(c.partnerPlace)];
+                const bool byPartner = ContactLog::KeyedByPartner(c.kind, mass, partner);
+                b.log.Add(c.kind, mass, partner, c.x, c.y, c.force, byPartner ? c.partnerPlace : c.place);
+            }
+        }
+    }
+}
+
+// Every active mass once, in the run of the cell its place gives.
+void ReorderedCopy::ValidateCells() const {
+    std::vector<uint8_t> seen(static_cast<size_t>(active), 0);
+    bool holds = r.cellStart.back() == active;
+    for (int32_t c = 0; holds && c < columns * rows; ++c) {
+        for (int32_t i = r.cellStart[static_cast<size_t>(c)]; holds && i < r.cellStart[static_cast<size_t>(c) + 1]; ++i) {
+            const int32_t p = r.masses.place[static_cast<size_t>(i)];
+            holds = p >= 0 && p < active && !seen[static_cast<size_t>(p)] && r.cellOfPlace[static_cast<size_t>(p)] == c &&
+                    r.indexOfPlace[static_cast<size_t>(p)] == i;
+            if (holds) seen[static_cast<size_t>(p)] = 1;
+        }
+    }
+    KINEMO_ASSERT(holds && "the step's cells must hold every active mass once, in the cell of its place");
+}
+
+// The colouring kept from the last step must be what colouring anew gives, and no batch may
+// hold two constraints of one mass.
+void ReorderedCopy::ValidateBatches() {
+    const std::vector<int32_t> kept = r.constraints.order;
+    const std::vector<int32_t> keptStart = r.constraints.colourStart;
+    ColourConstraints();
+    bool holds = kept == r.constraints.order && keptStart == r.constraints.colourStart;
+    std::vector<int32_t> seenIn(static_cast<size_t>(count), -1);
+    for (int32_t colour = 0; holds && colour < kColours; ++colour) {
+        for (int32_t j = keptStart[static_cast<size_t>(colour)]; holds && j < keptStart[static_cast<size_t>(colour) + 1]; ++j) {
+            const CopyConstraint& c = b.constraints[static_cast<size_t>(kept[static_cast<size_t>(j)])];
+            for (const int32_t p : {c.first, c.second}) {
+                holds = holds && (seenIn[static_cast<size_t>(p)] != colour || c.first == c.second);
+                seenIn[static_cast<size_t>(p)] = colour;
+            }
+        }
+    }
+    KINEMO_ASSERT(holds && "a kept colouring of the constraints must be what colouring anew gives, each batch without a shared mass");
+}
+
+}  // namespace kinemo::detail
