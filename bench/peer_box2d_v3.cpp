@@ -1,6 +1,6 @@
 // The disc-rain scene written against Box2D v3, the third peer: the same discs, box and gravity as
-// the other engines, scaled tenfold down like Box2D 2.4's copy. One worker, no sleep, no continuous
-// collision, its default 4 sub-steps. Contact begin events are on (its default) and read after
+// the other engines, scaled tenfold down like Box2D 2.4's copy. One worker or two (its own
+// scheduler and threads), no sleep, no continuous collision, its default 4 sub-steps. Contact begin events are on (its default) and read after
 // every step, its nearest match to our recorded events.
 //
 // Built only when Box2D v3's sources are beside the repository; its header has the same name as
@@ -24,7 +24,7 @@ void BM_Box2DV3(benchmark::State& state) {
     const DiscLayout layout = MakeDiscLayout(static_cast<int>(state.range(0)), kBox2DScale);
     b2WorldDef worldDef = b2DefaultWorldDef();
     worldDef.gravity = {0, kGravity * kBox2DScale};
-    worldDef.workerCount = 1;
+    worldDef.workerCount = static_cast<int>(state.range(1));
     worldDef.enableSleep = false;
     worldDef.enableContinuous = false;
     const b2WorldId world = b2CreateWorld(&worldDef);
@@ -65,6 +65,11 @@ void BM_Box2DV3(benchmark::State& state) {
     b2DestroyWorld(world);
 }
 
-BENCHMARK(BM_Box2DV3)->Name("DiscRain/box2d_v3")->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DV3)
+    ->Name("DiscRain/box2d_v3")
+    ->ArgsProduct({{1000, 10000, 50000}, {1, 2}})
+    ->ArgNames({"", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

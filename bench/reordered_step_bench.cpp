@@ -35,7 +35,7 @@ void BM_ReorderedDiscRain(benchmark::State& state) {
 }
 BENCHMARK(BM_ReorderedDiscRain)
     ->Name("DiscRain/kinemo_reordered")
-    ->ArgsProduct({{1000, 10000, 50000}, {1, 2}})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 2}})
     ->ArgNames({"", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
