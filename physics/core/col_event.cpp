@@ -7,6 +7,7 @@
 #include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/worker_pool.h"
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
@@ -153,26 +154,7 @@ ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
 }
 
 int TColEvent::Flush() {
-    detail::EventState& events = Events();
-    ++events.flushGeneration;
-    events.current.reset();
-    if (events.unindexed.empty()) {
-        events.queue.clear();
-    } else {
-        // The table holds none of them: the queue has the library's only reference to each.
-        events.unindexed.clear();
-        events.flushed.swap(events.queue);
-    }
-    events.queueHead = 0;
-    events.pairMap.Clear(&events.flushed);
-    // A record someone still holds is theirs now; the others serve the next steps' contacts.
-    for (ColEventPtr& event : events.flushed) Recycle(events, event);
-    // The spares never outnumber the records of the last two steps, so events that a program
-    // posts by itself, or a step crowded once, do not stay in memory for ever.
-    const size_t records = events.flushed.size();
-    events.spare.resize(std::min(events.spare.size(), std::max(records, events.lastRecords)));
-    events.lastRecords = records;
-    events.flushed.clear();
+    detail::FlushEvents(nullptr);
     return 0;
 }
 
@@ -269,6 +251,30 @@ void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, f
     }
 }
 
+void detail::PublishNewPairs(const std::vector<NewPair>& pairs, WorkerPool& pool) {
+    detail::EventState& events = Events();
+    KINEMO_ASSERT(events.pairMap.Count() == 0 && events.unindexed.size() == events.queue.size());
+    // The records come from the spares as NewEvent takes them, or are made, one by one; they
+    // are filled side by side: each holds its own objects, and the registries are only read.
+    const size_t base = events.queue.size(), count = pairs.size();
+    events.queue.reserve(base + count);
+    for (size_t k = 0; k < count; ++k) events.queue.push_back(NewEvent(events));
+    events.unindexed.resize(base + count);
+    constexpr size_t kPerTask = 2048;
+    auto fill = [&](int32_t task) {
+        const size_t end = std::min(count, (static_cast<size_t>(task) + 1) * kPerTask);
+        for (size_t k = static_cast<size_t>(task) * kPerTask; k < end; ++k) {
+            const NewPair& p = pairs[k];
+            Fill(*events.queue[base + k], p.kind, *p.mass, p.partner, p.x, p.y, p.force);
+            const TObject* first = p.mass;
+            const TObject* second = p.partner;
+            detail::OrderPair(first, second);
+            events.unindexed[base + k] = {first, second};
+        }
+    };
+    pool.Run(static_cast<int32_t>((count + kPerTask - 1) / kPerTask), fill);
+}
+
 void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     detail::EventState& events = Events();
     // Every record since the last Flush is unindexed; one in the table would break the order.
@@ -279,5 +285,61 @@ void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x
     events.queue.push_back(FilledRecord(events, kind, mass, partner, x, y, force));
     events.unindexed.emplace_back(first, second);
 }
+
+namespace {
+
+// Recycle over the flushed records, in order: which of them may serve again is decided, and
+// their objects let go, side by side; they join the spares one by one.
+void RecycleSideBySide(detail::EventState& events, detail::WorkerPool& pool) {
+    std::vector<ColEventPtr>& flushed = events.flushed;
+    events.recyclable.resize(flushed.size());
+    constexpr size_t kPerTask = 2048;
+    auto letGo = [&](int32_t task) {
+        const size_t end = std::min(flushed.size(), (static_cast<size_t>(task) + 1) * kPerTask);
+        for (size_t k = static_cast<size_t>(task) * kPerTask; k < end; ++k) {
+            ColEventPtr& event = flushed[k];
+            const TColEvent& made = *event;
+            const bool spare = event.use_count() == 1 && typeid(made) == typeid(TColEvent);
+            if (spare) {
+                event->obj1.reset();
+                event->obj2.reset();
+            }
+            events.recyclable[k] = spare;
+        }
+    };
+    pool.Run(static_cast<int32_t>((flushed.size() + kPerTask - 1) / kPerTask), letGo);
+    for (size_t k = 0; k < flushed.size(); ++k)
+        if (events.recyclable[k]) events.spare.push_back(std::move(flushed[k]));
+}
+
+}  // namespace
+
+void detail::FlushEvents(WorkerPool* pool) {
+    detail::EventState& events = Events();
+    ++events.flushGeneration;
+    events.current.reset();
+    if (events.unindexed.empty()) {
+        events.queue.clear();
+    } else {
+        // The table holds none of them: the queue has the library's only reference to each.
+        events.unindexed.clear();
+        events.flushed.swap(events.queue);
+    }
+    events.queueHead = 0;
+    events.pairMap.Clear(&events.flushed);
+    // A record someone still holds is theirs now; the others serve the next steps' contacts.
+    if (pool) {
+        RecycleSideBySide(events, *pool);
+    } else {
+        for (ColEventPtr& event : events.flushed) Recycle(events, event);
+    }
+    // The spares never outnumber the records of the last two steps, so events that a program
+    // posts by itself, or a step crowded once, do not stay in memory for ever.
+    const size_t records = events.flushed.size();
+    events.spare.resize(std::min(events.spare.size(), std::max(records, events.lastRecords)));
+    events.lastRecords = records;
+    events.flushed.clear();
+}
+
 
 }  // namespace kinemo

@@ -87,6 +87,12 @@ ReorderedBuffers& ReorderedCopy::Buffers(StepState& step) {
 ReorderedCopy::ReorderedCopy(TPhysics& w, WorkingCopy& copy, int32_t threads)
     : w(w), copy(copy), b(copy.b), r(Buffers(State().step)) {
     r.pool.Resize(std::clamp(threads, 1, TPhysics::MAX_THREADS));
+    // The events and the giving back of the copy are spread too.
+    if (r.pool.Threads() > 1) copy.pool = &r.pool;
+}
+
+void ReorderedCopy::FlushEvents() {
+    detail::FlushEvents(copy.pool);
 }
 
 void ReorderedCopy::BeginStep() {

@@ -104,7 +104,7 @@ template <class Masses>
 void RunStep(TPhysics& w, Masses& masses) {
     masses.BeginStep();
     masses.Integrate(w);
-    TColEvent::Flush();
+    masses.FlushEvents();
     masses.BeginContacts();
     const int32_t iterations = w.StepIterations();
     for (int32_t it = 0; it < iterations; ++it) {
@@ -124,6 +124,7 @@ public:
     int32_t Count() const { return massRegistry.Limit(); }
     TMass* At(int32_t k) const { return massRegistry.At(k); }
     void Bin(int32_t, TMass& m) { m.AddToGrid(); }
+    void FlushEvents() { TColEvent::Flush(); }
     void BeginContacts() {}
     void RelaxConstraints() { SatisfyConstraints(); }
     void CollideBounds(int32_t, TMass& m) { kinemo::CollideBounds(w, m); }

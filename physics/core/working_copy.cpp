@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "physics/core/constraint.h"
+#include "physics/core/detail/worker_pool.h"
 #include "physics/core/detail/working_copy.h"
 #include "platform/assert.h"
 #include "platform/hooks.h"
@@ -222,32 +223,49 @@ void WorkingCopy::Return() {
     ValidateGrid();
 #endif
     const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
-    for (size_t i = 0; i < b.masses.size(); ++i) {
-        const CopyMass& m = b.masses[i];
-        TMass& target = *b.objects[i];
-        target.posX = m.posX;
-        target.posY = m.posY;
-        target.oldPosX = m.oldPosX;
-        target.oldPosY = m.oldPosY;
-        if (i >= active) continue;  // not binned
-        target.gridx = CellX(m.cell);
-        target.gridy = CellY(m.cell);
-        target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
-        target.internal.gridPrev = object(m.prev);
-        target.internal.gridNext = object(m.next);
-    }
-    // The cells left empty, then those filled (each once: its copy is emptied as it goes).
+    // Each mass, then each cell, is written by one task: they may run side by side.
+    constexpr size_t kPerTask = 4096;
+    const auto tasks = [&](size_t items) { return static_cast<int32_t>((items + kPerTask - 1) / kPerTask); };
+    auto giveMasses = [&](int32_t task) {
+        const size_t end = std::min(b.masses.size(), (static_cast<size_t>(task) + 1) * kPerTask);
+        for (size_t i = static_cast<size_t>(task) * kPerTask; i < end; ++i) {
+            const CopyMass& m = b.masses[i];
+            TMass& target = *b.objects[i];
+            target.posX = m.posX;
+            target.posY = m.posY;
+            target.oldPosX = m.oldPosX;
+            target.oldPosY = m.oldPosY;
+            if (i >= active) continue;  // not binned
+            target.gridx = CellX(m.cell);
+            target.gridy = CellY(m.cell);
+            target.gridlink = &w.shiftgrid[static_cast<size_t>(m.cell)];
+            target.internal.gridPrev = object(m.prev);
+            target.internal.gridNext = object(m.next);
+        }
+    };
+    // The cells left empty, then those filled, each emptied in the copy as it goes.
     for (GridCell* cell : b.binnedCells) {
         const size_t at = static_cast<size_t>(cell - w.shiftgrid.data());
         if (b.cells[at].head == kNone) cell->head = cell->tail = nullptr;
     }
-    for (size_t i = 0; i < active; ++i) {
-        const size_t cell = static_cast<size_t>(b.masses[i].cell);
+    const auto giveCell = [&](size_t cell) {
         CopyCell& from = b.cells[cell];
-        if (from.head == kNone) continue;  // written already
+        if (from.head == kNone) return;
         w.shiftgrid[cell].head = object(from.head);
         w.shiftgrid[cell].tail = object(from.tail);
         from = CopyCell{};
+    };
+    auto giveCells = [&](int32_t task) {
+        const size_t end = std::min(b.cells.size(), (static_cast<size_t>(task) + 1) * kPerTask);
+        for (size_t cell = static_cast<size_t>(task) * kPerTask; cell < end; ++cell) giveCell(cell);
+    };
+    if (pool) {
+        pool->Run(tasks(b.masses.size()), giveMasses);
+        pool->Run(tasks(b.cells.size()), giveCells);
+    } else {
+        for (int32_t task = 0, n = tasks(b.masses.size()); task < n; ++task) giveMasses(task);
+        // On one thread, only the cells that hold a mass are looked at.
+        for (size_t i = 0; i < active; ++i) giveCell(static_cast<size_t>(b.masses[i].cell));
     }
     w.internal.binnedMasses = static_cast<int64_t>(active);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/mass.h"
 
 namespace kinemo::detail {
@@ -51,16 +52,11 @@ public:
     }
 
     /// Turns the log into the step's event records (queue and pair table, which the step found
-    /// empty) and empties it.
-    void Publish();
+    /// empty) and empties it; with a pool, the records are filled side by side.
+    void Publish(WorkerPool* pool = nullptr);
 
 private:
-    struct Entry {
-        int32_t kind;
-        TMass* mass;
-        TObject* partner;
-        float x, y, force;
-    };
+    using Entry = NewPair;
     // The pairs a mass keys, by the other object; a mass with more pairs than slots keeps the
     // rest in the overflow table.
     struct Slots {

@@ -62,6 +62,8 @@ struct EventState {
     size_t lastRecords = 0;
     /// Scratch list of one Flush (kept for its buffer); empty between calls.
     std::vector<ColEventPtr> flushed;
+    /// Scratch of a Flush spread over threads: which flushed records serve again.
+    std::vector<uint8_t> recyclable;
     /// Number of the current step's records, >= 1; bumped by every Flush and every ResetLibrary
     /// so that the records cached on masses expire with the table. Never goes back.
     uint64_t flushGeneration = 1;

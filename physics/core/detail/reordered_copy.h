@@ -35,6 +35,7 @@ public:
     // --- the store RunStep runs on -------------------------------------------------------------
     void BeginStep();
     void Integrate(const TPhysics& w);
+    void FlushEvents();
     void BeginContacts();
     void RelaxConstraints();
     void Collide(const TPhysics& w);

@@ -13,6 +13,7 @@
 #include "physics/core/col_event.h"
 #include "physics/core/detail/copy_grid.h"
 #include "physics/core/detail/copy_refusal.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/in_slot_order.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
@@ -41,9 +42,9 @@ public:
     ContactLogging(const ContactLogging&) = delete;
     ContactLogging& operator=(const ContactLogging&) = delete;
 
-    void Publish() {
+    void Publish(WorkerPool* pool) {
         events.log = nullptr;
-        if (on) log.Publish();
+        if (on) log.Publish(pool);
     }
 
     bool on;
@@ -71,6 +72,7 @@ public:
     int32_t Count() const { return static_cast<int32_t>(active); }
     CopyMass* At(int32_t k) { return &b.masses[static_cast<size_t>(k)]; }
     void Bin(int32_t i, const CopyMass&) { grid.Bin(i); }
+    void FlushEvents() { detail::FlushEvents(pool); }
     void BeginContacts() {
         logging.emplace(b, active);
         logContacts = logging->on;
@@ -103,7 +105,7 @@ public:
         if (massesMeet) MeetLaterMasses(i);
     }
     void EndContacts() {
-        logging->Publish();
+        logging->Publish(pool);
         logging.reset();
     }
 
@@ -208,6 +210,8 @@ private:
     bool massesMeet = false;
     bool logContacts = false;  // false while events are discarded
     bool layoutKept = false;   // the constraints' layout is the last step's
+    // Threads to spread the events and the giving back over; none: the calling thread alone.
+    WorkerPool* pool = nullptr;
     std::optional<ContactLogging> logging;  // while the step's contacts are gathered
 
     // The reordered step runs on the copy's masses, constraints, zone answers and log, in an
