@@ -9,12 +9,14 @@ game_packages=(
 )
 
 # What the tests add (./test.sh installs both lists): GoogleTest and Google Benchmark, a virtual
-# display for the window tests, clang and its sanitizer and fuzzer runtimes, the benchmark peers,
-# the packaging tools, and Python with what the bindings' tests use.
+# display for the window tests, clang and its sanitizer and fuzzer runtimes, GCC's ThreadSanitizer
+# runtime (g++ brings it through libgcc-12-dev; named here since the tests, not the game, use it),
+# the benchmark peers, the packaging tools, and Python with what the bindings' tests use.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  libtsan2
   libbox2d-dev libchipmunk-dev
   dpkg-dev file desktop-file-utils shared-mime-info
   python3 python3-setuptools python3-wheel python3-build python3-venv python3-matplotlib python3-mypy

@@ -24,6 +24,8 @@ TPhysics::TPhysics() {
     zoneRegistry.Reset(detail::kRegistryCapacity);
     zoneBroadPhase.Clear();
     bodyRegistry.Reset(detail::kRegistryCapacity);
+    // Nor does an earlier world's last step speak for this one, which has taken none yet.
+    detail::State().step.lastFallback = detail::CopyRefusal::None;
     shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
 }
 
@@ -138,6 +140,7 @@ int32_t TPhysics::GetThreadCount() {
 }
 
 const char* TPhysics::StepFallback() {
+    if (!currentWorld) return "";  // a retired world's steps are over
     const detail::CopyRefusal fallback = detail::State().step.lastFallback;
     return fallback == detail::CopyRefusal::None ? "" : detail::Describe(fallback);
 }

@@ -108,7 +108,8 @@ public:
     /// Threads a reordered step runs on (1 without a world).
     static int32_t GetThreadCount();
     /// Why the last step kept the order of its work although reordering was allowed, in words;
-    /// "" when it was reordered, or when reordering was not allowed.
+    /// "" when it was reordered, when reordering was not allowed, before the world's first step
+    /// and without a world.
     static const char* StepFallback();
 
     // --- view --------------------------------------------------------------------------------

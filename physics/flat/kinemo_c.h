@@ -1137,6 +1137,25 @@ KM_API kmList kmWorldGetConstraints(void);
 KM_API kmList kmWorldGetZones(void);
 KM_API kmList kmWorldGetBodies(void);
 
+/* --- how the step runs ---------------------------------------------------------------------------- */
+
+/* 0 (after create): every step of the current world keeps the order of its work, so that its
+ * results are the same bit for bit however it runs. Non-zero: a step may relax constraints and
+ * meet contacts in another order, side by side on several threads, which gives other (equally
+ * valid) results, the same for any thread count; a step that cannot be reordered keeps its order
+ * and kmWorldStepFallback says why. Returns 0; nothing without a world. */
+KM_API int32_t kmWorldUseReorderedStep(int32_t flag);
+/* Threads a reordered step of the current world runs on, the calling one among them: 1 after
+ * create, clamped to 1..64. Returns 0; nothing without a world. */
+KM_API int32_t kmWorldSetThreadCount(int32_t n);
+/* Threads a reordered step runs on; 1 without a world. */
+KM_API int32_t kmWorldGetThreadCount(void);
+/* Why the last step kept the order of its work although reordering was allowed, in words (it
+ * names what stopped it, such as a registered collision hook); "" when the step was reordered,
+ * when reordering was not allowed, and before a world's first step. Never 0; the text stays valid
+ * until the next step. */
+KM_API const char* kmWorldStepFallback(void);
+
 /* --- zone responses ------------------------------------------------------------------------------ */
 
 /* 1 while a zone the program can still reach (a zone of the world, or one a handle, a list or an

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -405,6 +406,110 @@ TEST(KinemoCTest, TheWorldListsItsActiveObjects) {
     EXPECT_NE(none, nullptr) << "an empty list, not none";
     EXPECT_EQ(kmListCount(none), 0);
     for (kmHandle h : {none, zone, first, loose, body, world}) kmRelease(h);
+}
+
+std::string StepFallback() {
+    const char* reason = kmWorldStepFallback();
+    EXPECT_NE(reason, nullptr);
+    return reason ? reason : "(null)";
+}
+
+TEST(KinemoCTest, TheStepModeIsAWorldSettingThatClampsItsThreads) {
+    kmWorldFree();
+    EXPECT_EQ(kmWorldUseReorderedStep(1), 0);
+    EXPECT_EQ(kmWorldSetThreadCount(8), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_OK) << "no world is not misuse, as for the table's world functions";
+    EXPECT_EQ(kmWorldGetThreadCount(), 1) << "without a world";
+    EXPECT_EQ(StepFallback(), "");
+
+    kmWorld world = kmWorldCreate(800, 600, 0.1f, 0, 2);
+    EXPECT_EQ(kmWorldGetThreadCount(), 1) << "after create";
+    const struct {
+        int32_t given, kept;
+    } cases[] = {{2, 2}, {0, 1}, {-3, 1}, {INT32_MIN, 1}, {64, 64}, {1000, 64}, {INT32_MAX, 64}, {1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kmWorldSetThreadCount(c.given), 0);
+        EXPECT_EQ(kmWorldGetThreadCount(), c.kept) << "given " << c.given;
+    }
+    kmWorldSetThreadCount(5);
+    kmRelease(world);
+    world = kmWorldCreate(800, 600, 0.1f, 0, 2);
+    EXPECT_EQ(kmWorldGetThreadCount(), 1) << "a new world starts from the default";
+    kmRelease(world);
+    kmWorldFree();
+}
+
+TEST(KinemoCTest, AStepThatKeepsItsOrderSaysWhy) {
+    kmWorld world = kmWorldCreate(800, 600, 0.1f, 0, 2);
+    kmMass ball = kmMassCreate(100, 100, 1, 5, 0, 1);
+    kmBody holder = kmBodyCreate();
+    kmMass other = kmMassCreate(112, 100, 1, 5, 0, 1);
+    kmConstraint link = kmConstraintCreate(ball, other, 0, 1);
+    kmConstraintAssign(link, holder);
+    // Any hook at all keeps the step in order, since it runs in the middle of the contacts.
+    const kmCollisionHook keepAll = [](kmColEvent, void*) -> int32_t { return 1; };
+    kmAddCollisionHook(keepAll, nullptr, 0);
+
+    kmWorldUpdate();
+    EXPECT_EQ(StepFallback(), "") << "reordering is off after create";
+    kmWorldUseReorderedStep(1);
+    kmWorldUpdate();
+    EXPECT_NE(StepFallback().find("collision hook"), std::string::npos) << StepFallback();
+    kmWorldUseReorderedStep(0);
+    kmWorldUpdate();
+    EXPECT_EQ(StepFallback(), "") << "not allowed, so nothing fell back";
+    kmWorldUseReorderedStep(1);
+    kmWorldUpdate();
+    kmRemoveCollisionHook(keepAll, nullptr);
+    kmWorldUpdate();
+    EXPECT_EQ(StepFallback(), "") << "without the hook nothing keeps the step from reordering";
+
+    kmAddCollisionHook(keepAll, nullptr, 0);
+    kmWorldUpdate();
+    ASSERT_NE(StepFallback(), "");
+    kmRelease(world);
+    world = kmWorldCreate(800, 600, 0.1f, 0, 2);
+    EXPECT_EQ(StepFallback(), "") << "a new world has taken no step";
+    kmWorldUseReorderedStep(1);
+    kmWorldUpdate();
+    ASSERT_NE(StepFallback(), "");
+    kmWorldFree();
+    EXPECT_EQ(StepFallback(), "") << "without a world";
+    kmRemoveCollisionHook(keepAll, nullptr);
+    for (kmHandle h : {link, other, holder, ball, world}) kmRelease(h);
+}
+
+// A chain dropped onto a line, stepped with the given mode; the masses' positions after the steps.
+std::vector<float> ChainAfterSteps(int32_t reordered, int32_t threads, int steps) {
+    kmWorld world = kmWorldCreate(800, 600, 0.1f, 0, 4);
+    kmWorldUseReorderedStep(reordered);
+    kmWorldSetThreadCount(threads);
+    kmAdvBody chain = kmAdvBodyCreate();
+    for (int i = 0; i < 12; ++i) kmAdvBodyMassAdd(chain, 100.0f + 12 * i, 150, 1, 5, 0.3f, 1);
+    for (int i = 1; i < 12; ++i) kmAdvBodyConAdd(chain, i - 1, i, 0, 1);
+    kmAdvBodyActivate(chain);
+    const float xy[] = {0, 200, 400, 260};
+    kmZone line = kmZoneCreate(xy, 4, 0, 0.4f, 2, 1);
+    for (int step = 0; step < steps; ++step) kmWorldUpdate();
+    EXPECT_EQ(StepFallback(), "");
+    std::vector<float> xy2(24);
+    EXPECT_EQ(kmAdvBodyGetPositions(chain, xy2.data(), nullptr, 12), 12);
+    for (kmHandle h : {line, chain, world}) kmRelease(h);
+    kmWorldFree();
+    return xy2;
+}
+
+TEST(KinemoCTest, AReorderedStepOnTwoThreadsMovesTheMasses) {
+    const std::vector<float> onTwo = ChainAfterSteps(1, 2, 60);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_GT(onTwo[2 * i + 1], 160.0f) << "mass " << i << " fell";
+        EXPECT_LT(onTwo[2 * i + 1], 270.0f) << "mass " << i << " is held by the line";
+    }
+    // Reordered results depend on no thread count.
+    for (int32_t threads : {1, 3}) {
+        const std::vector<float> other = ChainAfterSteps(1, threads, 60);
+        EXPECT_EQ(std::memcmp(other.data(), onTwo.data(), onTwo.size() * sizeof(float)), 0) << threads << " threads";
+    }
 }
 
 TEST(KinemoCTest, UserDataGoesWithTheObjectNotTheHandle) {

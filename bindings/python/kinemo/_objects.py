@@ -140,10 +140,10 @@ class World(_Object):
     """The world: bounds, gravity, friction, iterations and the step. Only the newest is current:
     a World that was freed, or replaced by a newer one, raises KinemoError when used.
 
-    gravity, iterations and friction are properties; the library takes them but does not give
-    them back, so the World remembers what it was given."""
+    gravity, iterations, friction and reordered are properties; the library takes them but does
+    not give them back, so the World remembers what it was given."""
 
-    __slots__ = ("_gravity", "_iterations", "_friction")
+    __slots__ = ("_gravity", "_iterations", "_friction", "_reordered")
 
     def __init__(self, width: float = 800.0, height: float = 600.0, gravity: tuple[float, float] = (0.0, 0.1),
                  iterations: int = 2) -> None:
@@ -152,6 +152,7 @@ class World(_Object):
         self._gravity = (float(gravity[0]), float(gravity[1]))
         self._iterations = int(iterations)
         self._friction = 0.0
+        self._reordered = False
         _current_world = weakref.ref(self)
 
     @property
@@ -180,6 +181,40 @@ class World(_Object):
     @friction.setter
     def friction(self, value: float) -> None:
         self.set_friction(value)
+
+    @property
+    def reordered(self) -> bool:
+        """False (the start): every step keeps the order of its work, so its results are the same
+        bit for bit however it runs. True: a step may relax constraints and meet contacts in
+        another order on several threads, which gives other (equally valid) results, the same for
+        any number of threads; step_fallback says why a step kept its order all the same."""
+        return self._reordered
+
+    @reordered.setter
+    def reordered(self, on: bool) -> None:
+        self._current()
+        _raw.WorldUseReorderedStep(1 if on else 0)
+        self._reordered = bool(on)
+
+    @property
+    def threads(self) -> int:
+        """Threads a reordered step runs on, the calling one among them: 1 at the start; a count
+        given is clamped to 1..64."""
+        self._current()
+        return _raw.WorldGetThreadCount()
+
+    @threads.setter
+    def threads(self, n: int) -> None:
+        self._current()
+        _raw.WorldSetThreadCount(n)
+
+    @property
+    def step_fallback(self) -> str:
+        """Why the last step kept the order of its work although reordered was True, in words (a
+        collision hook, say); "" when it was reordered, when reordering was off, and before the
+        first step."""
+        self._current()
+        return _raw.WorldStepFallback()
 
     def _current(self) -> None:
         """Raises unless this World is the library's current world."""

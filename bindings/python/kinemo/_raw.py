@@ -19,6 +19,7 @@ from __future__ import annotations
 import array
 import ctypes
 import ctypes.util
+import operator
 import os
 from collections.abc import Callable, Iterator
 from typing import TYPE_CHECKING, Any, NamedTuple, NewType, NoReturn, Optional, TypeVar, Union
@@ -30,7 +31,8 @@ if TYPE_CHECKING:
 
 __all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "Release", "Retain",
            "Same", "Identity", "HandleCount", "ListItems", "WorldObjects", "EventRecord", "EventRecords", "BodyPositions",
-           "AddCollisionHook", "RemoveCollisionHook"]
+           "AddCollisionHook", "RemoveCollisionHook", "WorldUseReorderedStep", "WorldSetThreadCount",
+           "WorldGetThreadCount", "WorldStepFallback"]
 
 Handle = NewType("Handle", int)
 """A handle to an object of the library, as its functions return it: an int that is never 0 (the
@@ -327,6 +329,43 @@ def WorldObjects(kind: str) -> list[Handle]:
         return ListItems(handle)
     finally:
         Release(handle)
+
+
+# How the current world's step runs: in order, or reordered over threads. Without a world they do
+# nothing, as the table's world functions do.
+_use_reordered_step = _declare("kmWorldUseReorderedStep", ctypes.c_int32, [ctypes.c_int32])
+_set_thread_count = _declare("kmWorldSetThreadCount", ctypes.c_int32, [ctypes.c_int32])
+_get_thread_count = _declare("kmWorldGetThreadCount", ctypes.c_int32, [])
+_step_fallback = _declare("kmWorldStepFallback", ctypes.c_char_p, [])
+_INT32_MIN, _INT32_MAX = -(1 << 31), (1 << 31) - 1
+
+
+def WorldUseReorderedStep(flag: int) -> int:
+    """0: every step keeps the order of its work (bit for bit the same however it runs); non-zero:
+    a step may reorder it over several threads, which gives other results, the same for any
+    thread count. Returns 0."""
+    result: int = _check(_use_reordered_step(1 if operator.index(flag) else 0))
+    return result
+
+
+def WorldSetThreadCount(n: int) -> int:
+    """Threads a reordered step runs on; the library clamps it to 1..64. Returns 0."""
+    # Saturated to 32 bits, so that a huge count is clamped like any other rather than wrapped.
+    result: int = _check(_set_thread_count(min(max(operator.index(n), _INT32_MIN), _INT32_MAX)))
+    return result
+
+
+def WorldGetThreadCount() -> int:
+    """Threads a reordered step runs on; 1 without a world."""
+    result: int = _check(_get_thread_count())
+    return result
+
+
+def WorldStepFallback() -> str:
+    """Why the last step kept its order although reordering was allowed, in words; "" when it was
+    reordered or reordering was not allowed."""
+    reason: bytes = _check(_step_fallback())
+    return reason.decode("utf-8", "replace")
 
 
 class _EventRecord(ctypes.Structure):

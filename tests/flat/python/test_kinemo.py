@@ -193,6 +193,55 @@ class CallbackAndWorldTest(unittest.TestCase):
         world.free()
 
 
+class StepModeTest(unittest.TestCase):
+    def tearDown(self):
+        kinemo.raw.ColEventFlush()  # a new world keeps the queue: leave the later tests none
+
+    def test_the_settings_start_off_and_clamp_the_thread_count(self):
+        world = kinemo.World()
+        self.assertEqual((world.reordered, world.threads, world.step_fallback), (False, 1, ""))
+        # Counts beyond 32 bits are clamped as well, not wrapped into a small one.
+        for given, kept in [(3, 3), (0, 1), (-5, 1), (64, 64), (1000, 64), (2**32 + 2, 64), (-2**40, 1), (True, 1)]:
+            with self.subTest(given=given):
+                world.threads = given
+                self.assertEqual(world.threads, kept)
+        with self.assertRaises(TypeError):
+            world.threads = 2.5
+        world.free()
+        with self.assertRaisesRegex(kinemo.KinemoError, "freed or replaced"):
+            world.threads
+        self.assertEqual((kinemo.raw.WorldGetThreadCount(), kinemo.raw.WorldStepFallback()), (1, ""),
+                         "without a world")
+
+    def test_a_collision_hook_keeps_the_order_and_the_world_says_so(self):
+        world, body, line = chain_scene()
+        key = world.add_collision_hook(lambda event: None)
+        world.step()
+        self.assertEqual(world.step_fallback, "", "reordering is off")
+        world.reordered = True
+        self.assertTrue(world.reordered)
+        world.step()
+        self.assertIn("collision hook", world.step_fallback)
+        world.remove_collision_hook(key)
+        world.step()
+        self.assertEqual(world.step_fallback, "")
+        world.free()
+
+    def test_a_reordered_step_on_two_threads_gives_what_one_thread_gives(self):
+        results = []
+        for threads in (2, 1):
+            world, body, line = chain_scene()
+            world.reordered = True
+            world.threads = threads
+            start = body.positions()
+            world.step(120)
+            self.assertEqual(world.step_fallback, "")
+            results.append(body.positions())
+            self.assertTrue(all(y > y0 + 50 for (_, y), (_, y0) in zip(results[-1], start)), "the chain fell")
+            world.free()
+        self.assertEqual(results[0], results[1])
+
+
 class BulkTest(unittest.TestCase):
     def test_positions_and_records_come_in_one_call_each(self):
         world, body, line = chain_scene()

@@ -1,6 +1,6 @@
 #pragma once
 // Runners for the hand-written functions of kinemo_c.h, the ones outside the table: handles and
-// lists, collision hooks, bulk reads, the error handler and the function table.
+// lists, collision hooks, bulk reads, the error handler, the function table and the step's settings.
 
 #include <cstdint>
 #include <cstring>
@@ -185,9 +185,37 @@ inline void RunFunctionTable(Session& s) {
     (void)kmHandleCount();
 }
 
+/// The step's settings: nothing is misuse, any count is clamped, with or without a world, and the
+/// fallback is a string whatever the step before did.
+inline void RunStepMode(Session& s) {
+    switch (s.in.Byte() % 3) {
+        case 0: {
+            const int32_t result = kmWorldUseReorderedStep(DrawInt(s.in));
+            Outcome("kmWorldUseReorderedStep", false, true).Check(result);
+            break;
+        }
+        case 1: {
+            // Few threads mostly: each step of a long input may start them all.
+            const int32_t n = s.in.Byte() % 4 == 0 ? DrawInt(s.in) : s.in.Byte() % 5;
+            const int32_t result = kmWorldSetThreadCount(n);
+            Outcome("kmWorldSetThreadCount", false, true).Check(result);
+            break;
+        }
+        default: {
+            const char* reason = kmWorldStepFallback();
+            Outcome("kmWorldStepFallback", false, true).Check(reason);
+            break;
+        }
+    }
+    if (kmLastErrorCode() != KM_OK) Fail("a setting of the step reported an error");
+    const int32_t threads = kmWorldGetThreadCount();
+    if (threads < 1 || threads > 64) Fail("a thread count outside 1..64");
+}
+
 inline constexpr Runner kExtraRunners[] = {RunRelease,   RunRelease,    RunRetain,    RunSameAndIdentity,
                                            RunList,      RunAddHook,    RunRemoveHook, RunGetEvents,
                                            RunGetPositions, RunErrorHandler, RunFunctionTable,
-                                           RunWorldList,    RunUserData,     RunResponseInUse};
+                                           RunWorldList,    RunUserData,     RunResponseInUse,
+                                           RunStepMode};
 
 }  // namespace cfuzz

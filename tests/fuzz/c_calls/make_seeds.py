@@ -26,7 +26,7 @@ def table_names():
 
 NAMES = table_names()
 EXTRAS = ["Release", "Release2", "Retain", "SameAndIdentity", "List", "AddHook", "RemoveHook", "GetEvents",
-          "GetPositions", "ErrorHandler", "FunctionTable", "WorldList", "UserData", "ResponseInUse"]
+          "GetPositions", "ErrorHandler", "FunctionTable", "WorldList", "UserData", "ResponseInUse", "StepMode"]
 EMBEDDED = ["media/canvas.png", "media/canvassmall.png", "media/kinemologo.png", "media/sled.kmb", "media/toolbar.png"]
 
 
@@ -132,6 +132,18 @@ def seeds():
     s.call("AdvBodyActivate", h(1)).call("WorldUpdate").call("AdvBodyCollideBounds", h(1))
     s.call("WorldList", bytes([0])).call("UserData", h(1), bytes([1, 3])).call("ResponseInUse", bytes([4, 1, 0]))
     yield "sled", s
+
+    # Reordering allowed on two threads: a chain on a line, stepped without and then with a hook.
+    s = world(Seed()).call("StepMode", bytes([0, 1])).call("StepMode", bytes([1, 1, 2])).call("AdvBodyCreate")
+    for x in (100, 112, 124, 136):
+        s.call("AdvBodyMassAdd", h(0), f(x), f(180), f(1), f(5), f(0.3), i(1))
+    s.call("AdvBodyConAddAll", h(0)).call("AdvBodyActivate", h(0))
+    s.call("ZoneCreate", floats(0, 200, 400, 220), i(0), f(0.4), i(2), i(2))
+    for _ in range(3):
+        s.call("WorldUpdate")
+    s.call("StepMode", bytes([2])).call("AddHook", bytes([1, 2, 1]), i(0)).call("WorldUpdate")
+    s.call("StepMode", bytes([2])).call("GetEvents", bytes([3, 8]))
+    yield "reordered", s
 
     s = Seed().call("ErrorHandler", bytes([1]))
     for x in (1, 2):
