@@ -100,8 +100,20 @@ void ReorderedCopy::BeginStep() {
     copy.BeginStep();
     active = static_cast<int32_t>(copy.active);
     count = static_cast<int32_t>(b.masses.size());
-    for (auto* logs : {&r.boundsContacts, &r.stripContacts})
-        for (std::vector<ContactRecord>& log : *logs) log.clear();
+    for (auto* logs : {&r.boundsContacts, &r.stripContacts}) {
+        for (TaskContacts& log : *logs) {
+            log.pairs.clear();
+            log.nextOfMass.clear();
+        }
+    }
+    if (++r.stamp == 0) {
+        for (PairHeads* heads : {&r.ownHeads, &r.walkHeads}) heads->stamp.assign(heads->stamp.size(), 0);
+        r.stamp = 1;
+    }
+    for (PairHeads* heads : {&r.ownHeads, &r.walkHeads}) {
+        heads->first.resize(static_cast<size_t>(count));
+        heads->stamp.resize(static_cast<size_t>(count), 0);
+    }
 }
 
 void ReorderedCopy::Integrate(const TPhysics& world) {
@@ -226,6 +238,7 @@ void ReorderedCopy::SortByCell() {
 void ReorderedCopy::BeginContacts() {
     copy.BeginContacts();
     logContacts = copy.logContacts;
+    replaceForce = State().events.mode == TColEvent::MODE_REPLACE;
     if (w.StepIterations() <= 0) return;
     ConstraintBatches& c = r.constraints;
     if (!c.coloured || c.layoutGeneration != b.layout.generation) {
@@ -400,20 +413,42 @@ void ReorderedCopy::Collide(const TPhysics&) {
     }
 }
 
-void ReorderedCopy::CollideBoundsAndZones(int32_t from, int32_t to, std::vector<ContactRecord>& log) {
+// A contact of mass i (an index into the arrays) with the partner, merged into the task's pair of
+// the two if it has one.
+void ReorderedCopy::Log(TaskContacts& log, PairHeads& heads, int32_t i, int32_t kind, TObject* partner, float x,
+                        float y, float force) {
+    const size_t k = static_cast<size_t>(i);
+    if (heads.stamp[k] != r.stamp) {
+        heads.stamp[k] = r.stamp;
+        heads.first[k] = kNone;
+    }
+    for (int32_t e = heads.first[k]; e != kNone; e = log.nextOfMass[static_cast<size_t>(e)]) {
+        NewPair& pair = log.pairs[static_cast<size_t>(e)];
+        if (pair.partner != partner) continue;
+        pair.x = x;
+        pair.y = y;
+        pair.force = replaceForce ? force : pair.force + force;
+        return;
+    }
+    TMass* mass = b.objects[static_cast<size_t>(r.masses.place[k])];
+    log.nextOfMass.push_back(heads.first[k]);
+    heads.first[k] = static_cast<int32_t>(log.pairs.size());
+    log.pairs.push_back({kind, mass, partner, x, y, force});
+}
+
+void ReorderedCopy::CollideBoundsAndZones(int32_t from, int32_t to, TaskContacts& log) {
     MassArrays& m = r.masses;
     for (int32_t i = from; i < to; ++i) {
         const size_t k = static_cast<size_t>(i);
-        const int32_t place = m.place[k];
         MassAt mass = At(m, i);
         detail::CollideBounds(w, mass, [&](float x, float y, float depth) {
-            if (logContacts) log.push_back({TColEvent::MASS_BOUNDS, place, kNone, &w, x, y, depth});
+            if (logContacts) Log(log, r.ownHeads, i, TColEvent::MASS_BOUNDS, &w, x, y, depth);
         });
         if (!copy.hasZones || m.frozen[k] || m.colGroup[k] == 0) continue;
         CopyMass one{m.posX[k],    m.posY[k], m.radius[k],   m.colGroup[k], kNone, kNone, m.oldPosX[k],
                      m.oldPosY[k], m.mass[k], m.friction[k], m.frozen[k],   kNone};
         copy.MeetZones(one, [&](TZone& zone, const ZoneHit& hit) {
-            if (logContacts) log.push_back({TColEvent::MASS_ZONE, place, kNone, &zone, hit.x, hit.y, hit.depth});
+            if (logContacts) Log(log, r.ownHeads, i, TColEvent::MASS_ZONE, &zone, hit.x, hit.y, hit.depth);
         });
         m.posX[k] = one.posX;
         m.posY[k] = one.posY;
@@ -424,7 +459,7 @@ void ReorderedCopy::CollideBoundsAndZones(int32_t from, int32_t to, std::vector<
 
 // Every pair whose first mass is in the strip's two columns: with the masses after it in its
 // cell and the cell below (one run), and with the three cells to the right (another run).
-void ReorderedCopy::MeetInStrip(int32_t strip, std::vector<ContactRecord>& log) {
+void ReorderedCopy::MeetInStrip(int32_t strip, TaskContacts& log) {
     const std::vector<int32_t>& start = r.cellStart;
     for (int32_t cx = 2 * strip; cx < std::min(2 * strip + 2, columns); ++cx) {
         for (int32_t cy = 0; cy < rows; ++cy) {
@@ -449,7 +484,7 @@ void ReorderedCopy::MeetInStrip(int32_t strip, std::vector<ContactRecord>& log) 
 
 // Mass a against the masses [from, to): the candidates of each block are picked with a's place
 // as the block begins, and each is then resolved by the exact test as it stands.
-void ReorderedCopy::Meet(int32_t a, int32_t from, int32_t to, std::vector<ContactRecord>& log) {
+void ReorderedCopy::Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log) {
     MassArrays& m = r.masses;
     const size_t ka = static_cast<size_t>(a);
     for (int32_t block = from; block < to; block += kCandidateBlock) {
@@ -464,8 +499,8 @@ void ReorderedCopy::Meet(int32_t a, int32_t from, int32_t to, std::vector<Contac
             float force;
             if (!ResolveMassContact(first, other, force) || !logContacts) continue;
             const size_t ko = static_cast<size_t>(o);
-            log.push_back({TColEvent::MASS_MASS, m.place[ka], m.place[ko], nullptr, (m.posX[ka] + m.posX[ko]) * 0.5f,
-                           (m.posY[ka] + m.posY[ko]) * 0.5f, force});
+            Log(log, r.walkHeads, a, TColEvent::MASS_MASS, b.objects[static_cast<size_t>(m.place[ko])],
+                (m.posX[ka] + m.posX[ko]) * 0.5f, (m.posY[ka] + m.posY[ko]) * 0.5f, force);
         }
     }
 }
@@ -490,24 +525,14 @@ void ReorderedCopy::EndContacts() {
     copy.EndContacts();
 }
 
-// The tasks' contacts into the copy's log, task by task: the bounds and zones, then the strips.
-// A pair is met from one strip only, so its contacts come in the order of the iterations.
+// The tasks' pairs become the step's records in task order: the bounds and zones, then the
+// strips.
 void ReorderedCopy::Publish() {
     if (!logContacts) return;
-    for (const auto* logs : {&r.boundsContacts, &r.stripContacts}) {
-        for (const std::vector<ContactRecord>& log : *logs) {
-            for (const ContactRecord& c : log) {
-                TMass& mass = *b.objects[static_cast<size_t>(c.place)];
-                if (c.kind != TColEvent::MASS_MASS) {
-                    b.log.Add(c.kind, mass, c.partner, c.x, c.y, c.force, c.place);
-                    continue;
-                }
-                TMass* partner = b.objects[static_cast<size_t>(c.partnerPlace)];
-                const bool byPartner = ContactLog::KeyedByPartner(c.kind, mass, partner);
-                b.log.Add(c.kind, mass, partner, c.x, c.y, c.force, byPartner ? c.partnerPlace : c.place);
-            }
-        }
-    }
+    r.published.clear();
+    for (const auto* logs : {&r.boundsContacts, &r.stripContacts})
+        for (const TaskContacts& log : *logs) r.published.insert(r.published.end(), log.pairs.begin(), log.pairs.end());
+    PublishNewPairs(r.published, r.pool);
 }
 
 // Every active mass once, in the run of the cell its place gives.

@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/worker_pool.h"
 
-namespace kinemo {
-
-class TObject;
-
-namespace detail {
+namespace kinemo::detail {
 
 /// The masses in contiguous arrays, one per field: the active ones ordered by the cell of the
 /// step's own grid, then the inactive ones constraints hold, in the working copy's order.
@@ -52,14 +49,18 @@ struct ConstraintBatches {
     std::vector<uint8_t> colour;  ///< per constraint of the working copy
 };
 
-/// One contact of the reordered step, kept until the step's contacts become events. Masses
-/// are given by their places in the working copy.
-struct ContactRecord {
-    int32_t kind;
-    int32_t place;
-    int32_t partnerPlace;  ///< the other mass of a contact between two, -1 otherwise
-    TObject* partner;      ///< the zone or the world, none for a mass
-    float x, y, force;
+/// The contacts one task met, merged per pair as it meets them: each pair is met by one task
+/// only (the one that walks its first mass, or that takes the mass to the bounds and zones), so a
+/// task's merging is the whole step's.
+struct TaskContacts {
+    std::vector<NewPair> pairs;     ///< in order of each pair's first contact
+    std::vector<int32_t> nextOfMass;  ///< per pair, the mass's previous pair in this task, -1 for none
+};
+
+/// Where each mass's pairs start in the task that holds them, valid in the step `stamp` says.
+struct PairHeads {
+    std::vector<int32_t> first;
+    std::vector<uint32_t> stamp;
 };
 
 struct ReorderedBuffers {
@@ -69,11 +70,14 @@ struct ReorderedBuffers {
     std::vector<int32_t> cellOfPlace;   ///< the step's grid cell of each active mass
     std::vector<int32_t> cellStart;     ///< cell k holds indices [cellStart[k], cellStart[k + 1])
     ConstraintBatches constraints;
-    /// Per task of a stage that meets contacts, what it met, in the order it met them.
-    std::vector<std::vector<ContactRecord>> boundsContacts, stripContacts;
+    /// Per task of a stage that meets contacts, what it met.
+    std::vector<TaskContacts> boundsContacts, stripContacts;
+    /// Per mass, its pairs with the bounds and zones, and those it walks to other masses.
+    PairHeads ownHeads, walkHeads;
+    uint32_t stamp = 0;  ///< counts the steps, never 0 (the heads are cleared when it wraps)
+    std::vector<NewPair> published;  ///< the tasks' pairs in task order
 };
 
-}  // namespace detail
-}  // namespace kinemo
+}  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_REORDERED_BUFFERS_H

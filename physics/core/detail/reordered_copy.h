@@ -16,7 +16,8 @@
 //                  columns at a time: the even strips side by side, then the odd ones, so that
 //                  no two strips at work touch the same mass; candidates tested four per
 //                  instruction;
-//   events         each task logs what it met; the logs become events in task order.
+//   events         each task merges the pairs it met (a pair is met by one task only); the
+//                  tasks' pairs become events in task order, filled side by side.
 // A task's work depends only on the partition, which depends on the scene and never on the
 // number of threads, so every thread count gives the same bits.
 
@@ -51,9 +52,11 @@ private:
     void ColourConstraints();
     void LayOutConstraints();
     void RelaxBatch(int32_t from, int32_t to);
-    void CollideBoundsAndZones(int32_t from, int32_t to, std::vector<ContactRecord>& log);
-    void MeetInStrip(int32_t strip, std::vector<ContactRecord>& log);
-    void Meet(int32_t a, int32_t from, int32_t to, std::vector<ContactRecord>& log);
+    void CollideBoundsAndZones(int32_t from, int32_t to, TaskContacts& log);
+    void MeetInStrip(int32_t strip, TaskContacts& log);
+    void Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log);
+    void Log(TaskContacts& log, PairHeads& heads, int32_t i, int32_t kind, TObject* partner, float x, float y,
+             float force);
     void Publish();
     // Checks of what the step lays out against a recomputation (KINEMO_VALIDATE builds).
     void ValidateCells() const;
@@ -66,6 +69,7 @@ private:
     int32_t active = 0;
     int32_t count = 0;  // masses in the arrays: the active ones, then inactive ones constraints hold
     bool logContacts = false;
+    bool replaceForce = false;  // a repeated contact replaces its pair's force instead of adding to it
     bool meetMasses = false;  // whether the contact stage runs: two groups that meet, and a grid
     // The step's grid: columns x rows cells of side 1 / inverseSide from (originX, originY).
     float originX = 0, originY = 0, inverseSide = 0;
