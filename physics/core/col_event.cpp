@@ -288,8 +288,27 @@ void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x
 
 namespace {
 
-// Recycle over the flushed records, in order: which of them may serve again is decided, and
-// their objects let go, side by side; they join the spares one by one.
+// Whether something besides an event keeps the object alive while the step runs: its registry
+// slot, or the library's hold on the current world. Letting go of such an object never destroys
+// it, so it may be let go on any thread.
+bool KeptAlive(const TObject* object) {
+    if (!object) return true;
+    const std::type_info& type = typeid(*object);
+    if (type == typeid(TMass)) {
+        const auto* mass = static_cast<const TMass*>(object);
+        return massRegistry.At(mass->aIndex) == mass;
+    }
+    if (type == typeid(TZone)) {
+        const auto* zone = static_cast<const TZone*>(object);
+        return zoneRegistry.At(zone->aIndex) == zone;
+    }
+    return object == detail::State().currentWorld.get();
+}
+
+// Recycle over the flushed records, in order: which of them may serve again is decided, and the
+// objects that outlive them let go, side by side; the rest is let go in order on this thread
+// (an object dying with its last record is destroyed here, as Recycle would), and the records
+// join the spares one by one.
 void RecycleSideBySide(detail::EventState& events, detail::WorkerPool& pool) {
     std::vector<ColEventPtr>& flushed = events.flushed;
     events.recyclable.resize(flushed.size());
@@ -300,16 +319,18 @@ void RecycleSideBySide(detail::EventState& events, detail::WorkerPool& pool) {
             ColEventPtr& event = flushed[k];
             const TColEvent& made = *event;
             const bool spare = event.use_count() == 1 && typeid(made) == typeid(TColEvent);
-            if (spare) {
-                event->obj1.reset();
-                event->obj2.reset();
-            }
+            if (spare && KeptAlive(event->obj1.get())) event->obj1.reset();
+            if (spare && KeptAlive(event->obj2.get())) event->obj2.reset();
             events.recyclable[k] = spare;
         }
     };
     pool.Run(static_cast<int32_t>((flushed.size() + kPerTask - 1) / kPerTask), letGo);
-    for (size_t k = 0; k < flushed.size(); ++k)
-        if (events.recyclable[k]) events.spare.push_back(std::move(flushed[k]));
+    for (size_t k = 0; k < flushed.size(); ++k) {
+        if (!events.recyclable[k]) continue;
+        flushed[k]->obj1.reset();
+        flushed[k]->obj2.reset();
+        events.spare.push_back(std::move(flushed[k]));
+    }
 }
 
 }  // namespace

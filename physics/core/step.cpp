@@ -1,7 +1,9 @@
-// The simulation step, written once (RunStep), over two stores of masses: the masses
-// themselves, and a contiguous working copy of them (working_copy.h) that a step no code outside
-// the library can reach runs on instead. Both see the same operations in the same order, so the
-// results are the same bit for bit.
+// The simulation step, written once (RunStep), over three stores of masses: the masses
+// themselves; a contiguous working copy of them (working_copy.h) that a step no code outside the
+// library can reach runs on instead; and, where the world allows it, that copy reordered for
+// threads and SIMD (reordered_copy.h). The first two see the same operations in the same order,
+// so their results are the same bit for bit; the third gives other results, the same for any
+// number of threads.
 //
 // On the masses themselves, every loop over a registry runs over slots 0 .. highWater-1, with
 // highWater read once when the loop starts, and re-checks each slot as it goes: a collision hook

@@ -295,6 +295,34 @@ TEST_F(ReorderedStepTest, CodeOfTheProgramsOwnKeepsTheOrderAndSaysWhy) {
     }
 }
 
+// Masses taken out after a step, whose last holders are that step's events, go when the next
+// step lets go of the events, on the calling thread, while the other records are recycled side by
+// side.
+TEST_F(ReorderedStepTest, MassesHeldOnlyByLastStepsEventsGoWithThem) {
+    auto scene = scenes::DiscRain(1500, true);
+    TPhysics::UseReorderedStep(1);
+    TPhysics::SetThreadCount(3);
+    for (int n = 0; n < 60; ++n) TPhysics::Update();
+    std::vector<std::weak_ptr<TMass>> gone;
+    std::vector<MassPtr> kept;
+    for (size_t k = 0; k < scene.masses.size(); ++k) {
+        if (k % 2) {
+            scene.masses[k]->SubRef();
+            gone.push_back(scene.masses[k]);
+        } else {
+            kept.push_back(scene.masses[k]);
+        }
+    }
+    scene.masses.clear();
+    const auto alive = [&] { return std::count_if(gone.begin(), gone.end(), [](auto& m) { return !m.expired(); }); };
+    ASSERT_GT(alive(), 100) << "the last step's events hold many of the masses taken out";
+    TPhysics::Update();
+    EXPECT_STREQ(TPhysics::StepFallback(), "");
+    EXPECT_EQ(alive(), 0);
+    for (int n = 0; n < 20; ++n) TPhysics::Update();
+    EXPECT_EQ(massRegistry.highWater - massRegistry.freeCount, static_cast<int32_t>(kept.size()));
+}
+
 // --- the same physics where the outcome does not depend on the order ----------------------------
 
 // Runs the scene `steps` steps in the ordered and then in the reordered step (two threads) and
