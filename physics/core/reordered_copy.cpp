@@ -84,11 +84,16 @@ ReorderedBuffers& ReorderedCopy::Buffers(StepState& step) {
     return *step.reordered;
 }
 
+WorkerPool* ReorderedCopy::Pool(int32_t threads) {
+    ReorderedBuffers& r = Buffers(State().step);
+    r.pool.Resize(std::clamp(threads, 1, TPhysics::MAX_THREADS));
+    return r.pool.Threads() > 1 ? &r.pool : nullptr;
+}
+
 ReorderedCopy::ReorderedCopy(TPhysics& w, WorkingCopy& copy, int32_t threads)
     : w(w), copy(copy), b(copy.b), r(Buffers(State().step)) {
-    r.pool.Resize(std::clamp(threads, 1, TPhysics::MAX_THREADS));
     // The events and the giving back of the copy are spread too.
-    if (r.pool.Threads() > 1) copy.pool = &r.pool;
+    copy.SpreadOver(Pool(threads));
 }
 
 void ReorderedCopy::FlushEvents() {

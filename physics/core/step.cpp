@@ -148,6 +148,8 @@ int TPhysics::Update() {
     detail::StepGuard guard;
     // When no code outside the library can run during the step, it runs on the working copy.
     detail::WorkingCopy copy(w);
+    // A reordered step spreads the taking of the copy over its threads too.
+    if (w.reorder) copy.SpreadOver(detail::ReorderedCopy::Pool(w.threads));
     const detail::CopyRefusal refusal = copy.Take();
     detail::State().step.lastFallback = w.reorder ? refusal : detail::CopyRefusal::None;
     if (refusal == detail::CopyRefusal::None) {

@@ -58,40 +58,65 @@ CopyRefusal WorkingCopy::Gather() {
     }
     hasZones = zoneRegistry.Limit() > 0;
 
+    // The places of the active masses, from the registry alone.
     const int32_t limit = massRegistry.Limit();
-    b.masses.clear();
     b.objects.clear();
+    b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
+    for (int32_t k = 0; k < limit; ++k) {
+        if (TMass* m = massRegistry.At(k)) {
+            b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.objects.size());
+            b.objects.push_back(m);
+        }
+    }
+    const size_t count = b.objects.size();
+    b.masses.resize(count);
+    b.gridlinks.resize(count);
+    // The masses themselves, read in chunks (side by side when there are threads), each chunk
+    // summed up for what the step must know of them all.
+    constexpr size_t kPerChunk = 4096;
+    const size_t chunks = (count + kPerChunk - 1) / kPerChunk;
+    b.chunks.resize(chunks);
+    auto copyChunk = [&](int32_t chunk) {
+        MassChunk& sum = b.chunks[static_cast<size_t>(chunk)];
+        sum = MassChunk{};
+        const size_t end = std::min(count, (static_cast<size_t>(chunk) + 1) * kPerChunk);
+        for (size_t p = static_cast<size_t>(chunk) * kPerChunk; p < end; ++p) {
+            const TMass* m = b.objects[p];
+            if (typeid(*m) != typeid(TMass)) {
+                sum.ownClass = true;
+                return;
+            }
+            b.masses[p] = {m->posX,     m->posY,    m->radius,   m->colGroup, kNone, kNone,
+                           m->oldPosX,  m->oldPosY, m->mass,     m->friction, m->frozen, kNone};
+            b.gridlinks[p] = m->gridlink;
+            sum.Add(m->colGroup, m->radius);
+        }
+    };
+    if (pool) {
+        pool->Run(static_cast<int32_t>(chunks), copyChunk);
+    } else {
+        for (size_t chunk = 0; chunk < chunks; ++chunk) copyChunk(static_cast<int32_t>(chunk));
+    }
+    MassChunk all;
+    for (const MassChunk& chunk : b.chunks) {
+        if (chunk.ownClass) return CopyRefusal::MassOfItsOwnClass;
+        all.Join(chunk);
+    }
+    massesMeet = all.meet;
+    largestRadius = all.largestRadius;
+    const size_t sameAsPrevious = all.sameAsPrevious;
     b.frozen.clear();
     b.binnedCells.clear();
     b.binnedElsewhere.clear();
-    b.placeOfSlot.assign(static_cast<size_t>(limit), kNone);
-    size_t sameAsPrevious = 0;
-    bool anyCollides = false;
-    float sharedGroup = 0;  // of all masses so far that collide, while they share one
-    for (int32_t k = 0; k < limit; ++k) {
-        TMass* m = massRegistry.At(k);
-        if (!m) continue;
-        if (typeid(*m) != typeid(TMass)) return CopyRefusal::MassOfItsOwnClass;
-        if (!b.masses.empty() && b.masses.back().colGroup == m->colGroup) ++sameAsPrevious;
-        // (A group that is NaN equals none, not even its own.)
-        if (m->colGroup != 0 && !massesMeet) {
-            massesMeet = anyCollides && m->colGroup != sharedGroup;
-            sharedGroup = m->colGroup;
-            anyCollides = true;
-        }
-        if (!std::isnan(largestRadius) && !(m->radius <= largestRadius)) largestRadius = m->radius;
-        if (m->gridlink) {
-            if (w.HoldsCell(m->gridlink)) {
-                b.binnedCells.push_back(m->gridlink);
+    for (size_t p = 0; p < count; ++p) {
+        if (GridCell* cell = b.gridlinks[p]) {
+            if (w.HoldsCell(cell)) {
+                b.binnedCells.push_back(cell);
             } else {
-                b.binnedElsewhere.push_back(static_cast<int32_t>(b.masses.size()));
+                b.binnedElsewhere.push_back(static_cast<int32_t>(p));
             }
         }
-        b.placeOfSlot[static_cast<size_t>(k)] = static_cast<int32_t>(b.masses.size());
-        b.masses.push_back({m->posX, m->posY, m->radius, m->colGroup, kNone, kNone, m->oldPosX, m->oldPosY,
-                            m->mass, m->friction, m->frozen, kNone});
-        b.objects.push_back(m);
-        if (m->frozen) b.frozen.push_back(static_cast<int32_t>(b.objects.size() - 1));
+        if (b.masses[p].frozen) b.frozen.push_back(static_cast<int32_t>(p));
     }
     // Every mass binned in this world's cells must be one of the step's: the walk meets them
     // all, and the copy knows only these.

@@ -32,6 +32,8 @@ class ReorderedCopy {
 public:
     /// Runs on `copy`, which Take has filled, on `threads` threads.
     ReorderedCopy(TPhysics& w, WorkingCopy& copy, int32_t threads);
+    /// The pool of a reordered step on `threads` threads; none for one thread.
+    static WorkerPool* Pool(int32_t threads);
 
     // --- the store RunStep runs on -------------------------------------------------------------
     void BeginStep();

@@ -59,6 +59,9 @@ public:
     /// A copy of the world's masses in the buffers the step state keeps.
     explicit WorkingCopy(TPhysics& w) : w(w), b(Buffers(State().step)), grid(w, b, 0) {}
 
+    /// Threads the copy is taken, its events published and it is given back with, side by side;
+    /// none (the start): the calling thread alone.
+    void SpreadOver(WorkerPool* threads) { pool = threads; }
     /// Copies the step's elements and returns CopyRefusal::None, or returns why the step must
     /// run on the masses themselves, having changed nothing.
     CopyRefusal Take();

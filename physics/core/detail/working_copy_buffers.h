@@ -11,6 +11,8 @@
 // the end. The same step (RunStep, step.cpp) runs on it, so positions, events and the grid's
 // lists come out bit for bit as from the step on the masses themselves.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,11 +46,56 @@ struct ConstraintLayout {
     std::vector<int32_t> position;                ///< each one's place in the order of relaxation
 };
 
+/// What the copy must know of all the step's masses, summed over a run of them in slot order.
+/// Runs are summed side by side and joined in order to what one pass over all would give.
+struct MassChunk {
+    bool ownClass = false;  ///< a mass of a class of its own (the run's sum is then incomplete)
+    bool any = false;
+    float firstGroup = 0, lastGroup = 0;
+    size_t sameAsPrevious = 0;  ///< masses whose group equals the group of the mass before them
+    bool anyCollides = false;   ///< a mass of a group other than 0
+    float firstColliding = 0, lastColliding = 0;  ///< groups of the first and last of those
+    bool meet = false;          ///< two of those in a row differ in group (NaN differs from all)
+    float largestRadius = 0;    ///< NaN when a radius is
+
+    void Add(float group, float radius) {
+        if (any && group == lastGroup) ++sameAsPrevious;
+        if (!any) firstGroup = group;
+        any = true;
+        lastGroup = group;
+        if (group != 0) {
+            if (anyCollides && group != lastColliding) meet = true;
+            if (!anyCollides) firstColliding = group;
+            anyCollides = true;
+            lastColliding = group;
+        }
+        if (!std::isnan(largestRadius) && !(radius <= largestRadius)) largestRadius = radius;
+    }
+
+    void Join(const MassChunk& next) {
+        if (!next.any) return;
+        if (any && next.firstGroup == lastGroup) ++sameAsPrevious;
+        sameAsPrevious += next.sameAsPrevious;
+        if (!any) firstGroup = next.firstGroup;
+        any = true;
+        lastGroup = next.lastGroup;
+        if (next.anyCollides) {
+            if ((anyCollides && next.firstColliding != lastColliding) || next.meet) meet = true;
+            if (!anyCollides) firstColliding = next.firstColliding;
+            anyCollides = true;
+            lastColliding = next.lastColliding;
+        }
+        if (!std::isnan(largestRadius) && !(next.largestRadius <= largestRadius)) largestRadius = next.largestRadius;
+    }
+};
+
 /// The step's working copy; kept between steps for its buffers.
 struct WorkingCopyBuffers {
     /// Active masses in slot order, then the inactive ones constraints hold.
     std::vector<CopyMass> masses;
     std::vector<TMass*> objects;       ///< the mass each entry of `masses` stands for
+    std::vector<GridCell*> gridlinks;  ///< per active mass, the cell it was binned in as the step began
+    std::vector<MassChunk> chunks;     ///< the active masses summed up, run by run
     std::vector<int32_t> placeOfSlot;  ///< slot -> place in `masses`, -1 for an empty slot
     /// Active constraints with both masses, by level (relax_order.h).
     std::vector<CopyConstraint> constraints;
