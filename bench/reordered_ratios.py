@@ -12,16 +12,20 @@ import argparse
 import json
 import subprocess
 import sys
+import tempfile
 
 FILTER = r"^(DiscRain/(kinemo|kinemo_reordered|box2d_v3)/|Cloth100x100/)"
 
 
 def run(program, repetitions):
-    command = [program, f"--benchmark_filter={FILTER}", "--benchmark_format=json",
-               f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        command = [program, f"--benchmark_filter={FILTER}", f"--benchmark_out={out.name}",
+                   "--benchmark_out_format=json", f"--benchmark_repetitions={repetitions}",
+                   "--benchmark_report_aggregates_only=true"]
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        results = json.load(out)
     times = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in results["benchmarks"]:
         if b.get("aggregate_name", "median") != "median" or "error_occurred" in b:
             continue
         name = b["run_name"].replace("/real_time", "")
@@ -38,7 +42,7 @@ def main():
     t = run(args.program, args.repetitions)
 
     def line(text, value, target, better):
-        mark = "" if value is None else ("meets" if better(value, target) else "misses")
+        mark = "" if value is None or target == "-" else ("meets" if better(value, target) else "misses")
         shown = "n/a" if value is None else f"{value:.3f}"
         print(f"  {text:<58} {shown:>8}   target {target:<6} {mark}")
 

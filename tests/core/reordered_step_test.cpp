@@ -295,6 +295,26 @@ TEST_F(ReorderedStepTest, CodeOfTheProgramsOwnKeepsTheOrderAndSaysWhy) {
     }
 }
 
+// Constraints taken out, added or changed between steps are relaxed as they now are: the
+// colouring kept from the steps before is made anew (and, in the test build, checked).
+TEST_F(ReorderedStepTest, ConstraintsChangedBetweenStepsAreRelaxedAsTheyNowAre) {
+    auto scene = scenes::Chain(12);
+    TPhysics::UseReorderedStep(1);
+    TPhysics::SetThreadCount(2);
+    for (int n = 0; n < 200; ++n) TPhysics::Update();
+    const MassPtr& end = scene.masses.back();
+    EXPECT_LT(end->posY, 100 + 12 * 10.0f) << "the chain hangs from its pivot";
+    // The link to the pivot goes, and a new one ties the chain's end to its second mass.
+    scene.constraints.front()->SubRef();
+    auto loop = TConstraint::Create(scene.masses[1], end, 5, 1);
+    loop->AddRef();
+    for (int n = 0; n < 200; ++n) TPhysics::Update();
+    EXPECT_STREQ(TPhysics::StepFallback(), "");
+    EXPECT_GT(scene.masses[1]->posY, 600.0f) << "loose from the pivot, the chain falls";
+    const float dx = scene.masses[1]->posX - end->posX, dy = scene.masses[1]->posY - end->posY;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 5.0f, 1.0f) << "the new link holds";
+}
+
 // Masses taken out after a step, whose last holders are that step's events, go when the next
 // step lets go of the events, on the calling thread, while the other records are recycled side by
 // side.
