@@ -77,5 +77,32 @@ TEST(SledOnTrack, BroadPhaseRidesExactlyAsAskingEveryLine) {
     EXPECT_TRUE(plain.trace == broad.trace);
 }
 
+// Without the crash hook (a collision hook keeps every step in order), the sled rides the same
+// track as far in the reordered step as in the ordered one: its motion does not depend on the
+// order of the contacts.
+float RideWithoutCrashes(int32_t reordered) {
+    CreateGameWorld();
+    kinemo::RemoveHook(kinemo::colHookId, &CollisionHook);
+    kinemo::TPhysics::UseReorderedStep(reordered);
+    kinemo::TPhysics::SetThreadCount(2);
+    const auto track = kinemo::scenes::DrawnTrack(60, 12);
+    lines.assign(track.begin(), track.end());
+    for (int n = 0; n < 1500; ++n) StepGame();
+    EXPECT_STREQ(kinemo::TPhysics::StepFallback(), "");
+    const float endX = sled->GetX();
+    ResetGameState();
+    kinemo::TPhysics::Free();
+    return endX;
+}
+
+TEST(SledOnTrack, ReorderedStepRidesAsFar) {
+    StartUp();
+    const float ordered = RideWithoutCrashes(0);
+    const float reordered = RideWithoutCrashes(1);
+    InstallCollisionHook();
+    EXPECT_GT(ordered, 2000);
+    EXPECT_NEAR(reordered, ordered, 0.05f * ordered);
+}
+
 }  // namespace
 }  // namespace rundel::test
