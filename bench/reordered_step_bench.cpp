@@ -22,6 +22,7 @@ void BM_ReorderedDiscRain(benchmark::State& state) {
     bench::ReportMasses(state, n, heapBefore);
     for (int k = 0; k < kWarmUpSteps; ++k) TPhysics::Update();
     size_t events = 0;
+    const size_t heapSettled = bench::HeapInUse();
     for (auto _ : state) {
         TPhysics::Update();
         state.PauseTiming();
@@ -29,6 +30,9 @@ void BM_ReorderedDiscRain(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (*TPhysics::StepFallback()) state.SkipWithError(TPhysics::StepFallback());
+    // What the timed steps added to the heap: nothing, once the scene has settled.
+    const size_t heapAfter = bench::HeapInUse();
+    state.counters["heap growth bytes"] = heapAfter > heapSettled ? static_cast<double>(heapAfter - heapSettled) : 0.0;
     state.counters["events/step"] = static_cast<double>(events) / static_cast<double>(state.iterations());
     TColEvent::Flush();
     TPhysics::Free();
