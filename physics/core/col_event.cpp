@@ -50,12 +50,16 @@ ColEventPtr NewEvent(detail::EventState& events) {
     return event;
 }
 
-// Gives an event nobody else holds back to the spares. Only the library's own class is reused: a
-// user's subclass stays what it was made as.
-void Recycle(detail::EventState& events, ColEventPtr& event) {
-    if (event.use_count() != 1) return;
+// Whether an event may serve again: nobody else holds it, and it is of the library's own class (a
+// user's subclass stays what it was made as).
+bool Reusable(const ColEventPtr& event) {
     const TColEvent& made = *event;
-    if (typeid(made) != typeid(TColEvent)) return;
+    return event.use_count() == 1 && typeid(made) == typeid(TColEvent);
+}
+
+// Gives an event nobody else holds back to the spares.
+void Recycle(detail::EventState& events, ColEventPtr& event) {
+    if (!Reusable(event)) return;
     event->obj1.reset();
     event->obj2.reset();
     events.spare.push_back(std::move(event));
@@ -261,9 +265,8 @@ void detail::PublishNewPairs(const std::vector<NewPair>& pairs, WorkerPool& pool
     for (size_t k = 0; k < count; ++k) events.queue.push_back(NewEvent(events));
     events.unindexed.resize(base + count);
     constexpr size_t kPerTask = 2048;
-    auto fill = [&](int32_t task) {
-        const size_t end = std::min(count, (static_cast<size_t>(task) + 1) * kPerTask);
-        for (size_t k = static_cast<size_t>(task) * kPerTask; k < end; ++k) {
+    detail::ForEachRun(&pool, count, kPerTask, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
             const NewPair& p = pairs[k];
             Fill(*events.queue[base + k], p.kind, *p.mass, p.partner, p.x, p.y, p.force);
             const TObject* first = p.mass;
@@ -271,8 +274,7 @@ void detail::PublishNewPairs(const std::vector<NewPair>& pairs, WorkerPool& pool
             detail::OrderPair(first, second);
             events.unindexed[base + k] = {first, second};
         }
-    };
-    pool.Run(static_cast<int32_t>((count + kPerTask - 1) / kPerTask), fill);
+    });
 }
 
 void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
@@ -313,18 +315,15 @@ void RecycleSideBySide(detail::EventState& events, detail::WorkerPool& pool) {
     std::vector<ColEventPtr>& flushed = events.flushed;
     events.recyclable.resize(flushed.size());
     constexpr size_t kPerTask = 2048;
-    auto letGo = [&](int32_t task) {
-        const size_t end = std::min(flushed.size(), (static_cast<size_t>(task) + 1) * kPerTask);
-        for (size_t k = static_cast<size_t>(task) * kPerTask; k < end; ++k) {
+    detail::ForEachRun(&pool, flushed.size(), kPerTask, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
             ColEventPtr& event = flushed[k];
-            const TColEvent& made = *event;
-            const bool spare = event.use_count() == 1 && typeid(made) == typeid(TColEvent);
+            const bool spare = Reusable(event);
             if (spare && KeptAlive(event->obj1.get())) event->obj1.reset();
             if (spare && KeptAlive(event->obj2.get())) event->obj2.reset();
             events.recyclable[k] = spare;
         }
-    };
-    pool.Run(static_cast<int32_t>((flushed.size() + kPerTask - 1) / kPerTask), letGo);
+    });
     for (size_t k = 0; k < flushed.size(); ++k) {
         if (!events.recyclable[k]) continue;
         flushed[k]->obj1.reset();

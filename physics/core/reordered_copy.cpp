@@ -27,10 +27,6 @@ constexpr int32_t kCandidateBlock = 64;
 // Colours a constraint may take; one that finds none left is relaxed after the batches, in order.
 constexpr int32_t kColours = 64;
 
-int32_t Tasks(int32_t items, int32_t perTask) {
-    return (items + perTask - 1) / perTask;
-}
-
 // A mass in the arrays, seen through references as the shared arithmetic (mass_contact.h,
 // relax.h) sees a mass.
 struct MassAt {
@@ -123,11 +119,9 @@ void ReorderedCopy::BeginStep() {
 
 void ReorderedCopy::Integrate(const TPhysics& world) {
     const float gx = world.gravityX, gy = world.gravityY;
-    auto integrate = [&](int32_t task) {
-        const int32_t end = std::min(active, (task + 1) * kMassesPerTask);
-        for (int32_t i = task * kMassesPerTask; i < end; ++i) detail::Integrate(b.masses[static_cast<size_t>(i)], gx, gy);
-    };
-    r.pool.Run(Tasks(active, kMassesPerTask), integrate);
+    ForEachRun(&r.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
+        for (int32_t i = from; i < to; ++i) detail::Integrate(b.masses[static_cast<size_t>(i)], gx, gy);
+    });
     LayOutMasses();
 }
 
@@ -146,26 +140,24 @@ void ReorderedCopy::LayOutMasses() {
         r.indexOfPlace[static_cast<size_t>(p)] = p;
         r.masses.place[static_cast<size_t>(p)] = p;
     }
-    auto gather = [&](int32_t task) {
-        const int32_t end = std::min(count, (task + 1) * kMassesPerTask);
+    ForEachRun(&r.pool, count, kMassesPerTask, [&](int32_t from, int32_t to) {
         MassArrays& m = r.masses;
-        for (int32_t i = task * kMassesPerTask; i < end; ++i) {
+        for (int32_t i = from; i < to; ++i) {
             const size_t k = static_cast<size_t>(i);
             const int32_t p = m.place[k];
             if (!meetMasses) r.indexOfPlace[static_cast<size_t>(p)] = i;
-            const CopyMass& from = b.masses[static_cast<size_t>(p)];
-            m.posX[k] = from.posX;
-            m.posY[k] = from.posY;
-            m.oldPosX[k] = from.oldPosX;
-            m.oldPosY[k] = from.oldPosY;
-            m.radius[k] = from.radius;
-            m.colGroup[k] = from.colGroup;
-            m.mass[k] = from.mass;
-            m.friction[k] = from.friction;
-            m.frozen[k] = from.frozen;
+            const CopyMass& mass = b.masses[static_cast<size_t>(p)];
+            m.posX[k] = mass.posX;
+            m.posY[k] = mass.posY;
+            m.oldPosX[k] = mass.oldPosX;
+            m.oldPosY[k] = mass.oldPosY;
+            m.radius[k] = mass.radius;
+            m.colGroup[k] = mass.colGroup;
+            m.mass[k] = mass.mass;
+            m.friction[k] = mass.friction;
+            m.frozen[k] = mass.frozen;
         }
-    };
-    r.pool.Run(Tasks(count, kMassesPerTask), gather);
+    });
 }
 
 // A grid over the masses that collide, with cells as wide as the widest of them, so that every
@@ -214,15 +206,13 @@ void ReorderedCopy::SortByCell() {
         return f < static_cast<float>(n) ? std::min(static_cast<int32_t>(f), n - 1) : n - 1;
     };
     r.cellOfPlace.resize(static_cast<size_t>(active));
-    auto bin = [&](int32_t task) {
-        const int32_t end = std::min(active, (task + 1) * kMassesPerTask);
-        for (int32_t p = task * kMassesPerTask; p < end; ++p) {
+    ForEachRun(&r.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
+        for (int32_t p = from; p < to; ++p) {
             const CopyMass& m = b.masses[static_cast<size_t>(p)];
             r.cellOfPlace[static_cast<size_t>(p)] =
                 axis(m.posX, originX, inverseSide, columns) * rows + axis(m.posY, originY, inverseSide, rows);
         }
-    };
-    r.pool.Run(Tasks(active, kMassesPerTask), bin);
+    });
     // A counting sort, stable: within a cell the masses keep the copy's order.
     r.cellStart.assign(static_cast<size_t>(cells) + 1, 0);
     for (int32_t p = 0; p < active; ++p) ++r.cellStart[static_cast<size_t>(r.cellOfPlace[static_cast<size_t>(p)]) + 1];
@@ -278,9 +268,8 @@ void ReorderedCopy::ColourConstraints() {
     }
     for (int32_t k = 0; k <= kColours; ++k) c.colourStart[static_cast<size_t>(k) + 1] += c.colourStart[static_cast<size_t>(k)];
     c.order.resize(n);
-    c.start = c.colourStart;
-    for (size_t k = 0; k < n; ++k) c.order[static_cast<size_t>(c.start[c.colour[k]]++)] = static_cast<int32_t>(k);
-    c.start = c.colourStart;
+    c.fill = c.colourStart;
+    for (size_t k = 0; k < n; ++k) c.order[static_cast<size_t>(c.fill[c.colour[k]]++)] = static_cast<int32_t>(k);
     c.coloured = true;
     c.layoutGeneration = b.layout.generation;
 }
@@ -292,9 +281,8 @@ void ReorderedCopy::LayOutConstraints() {
     const int32_t n = static_cast<int32_t>(c.order.size());
     for (auto* v : {&c.first, &c.second, &c.keepFirst, &c.keepSecond}) v->resize(static_cast<size_t>(n));
     for (auto* v : {&c.restLength, &c.stiffness, &c.shareFirst, &c.shareSecond}) v->resize(static_cast<size_t>(n));
-    auto layOut = [&](int32_t task) {
-        const int32_t end = std::min(n, (task + 1) * kConstraintsPerTask);
-        for (int32_t j = task * kConstraintsPerTask; j < end; ++j) {
+    ForEachRun(&r.pool, n, kConstraintsPerTask, [&](int32_t run, int32_t end) {
+        for (int32_t j = run; j < end; ++j) {
             const size_t k = static_cast<size_t>(j);
             const CopyConstraint& from = b.constraints[static_cast<size_t>(c.order[k])];
             const int32_t first = r.indexOfPlace[static_cast<size_t>(from.first)];
@@ -310,8 +298,7 @@ void ReorderedCopy::LayOutConstraints() {
             c.keepFirst[k] = frozenFirst ? -1 : 0;
             c.keepSecond[k] = frozenSecond ? -1 : 0;
         }
-    };
-    r.pool.Run(Tasks(n, kConstraintsPerTask), layOut);
+    });
 }
 
 void ReorderedCopy::RelaxConstraints() {
@@ -320,11 +307,8 @@ void ReorderedCopy::RelaxConstraints() {
         const int32_t from = c.colourStart[static_cast<size_t>(colour)];
         const int32_t to = c.colourStart[static_cast<size_t>(colour) + 1];
         if (from == to) continue;
-        auto relax = [&](int32_t task) {
-            const int32_t start = from + task * kConstraintsPerTask;
-            RelaxBatch(start, std::min(to, start + kConstraintsPerTask));
-        };
-        r.pool.Run(Tasks(to - from, kConstraintsPerTask), relax);
+        ForEachRun(&r.pool, to - from, kConstraintsPerTask,
+                   [&](int32_t start, int32_t end) { RelaxBatch(from + start, from + end); });
     }
     // What took no colour may share masses: one at a time, in order.
     const int32_t from = c.colourStart[kColours], to = c.colourStart[kColours + 1];
@@ -392,18 +376,12 @@ void ReorderedCopy::RelaxBatch(int32_t from, int32_t to) {
 }
 
 void ReorderedCopy::Collide(const TPhysics&) {
-    const int32_t boundsTasks = Tasks(active, kMassesPerTask);
-    if (r.boundsContacts.size() < static_cast<size_t>(boundsTasks)) r.boundsContacts.resize(static_cast<size_t>(boundsTasks));
-    auto bounds = [&](int32_t task) {
-        CollideBoundsAndZones(task * kMassesPerTask, std::min(active, (task + 1) * kMassesPerTask),
-                              r.boundsContacts[static_cast<size_t>(task)]);
-    };
+    const size_t boundsTasks = static_cast<size_t>((active + kMassesPerTask - 1) / kMassesPerTask);
+    if (r.boundsContacts.size() < boundsTasks) r.boundsContacts.resize(boundsTasks);
     // The zones' answers are cached as they are asked: with zones, one thread asks.
-    if (copy.hasZones) {
-        for (int32_t task = 0; task < boundsTasks; ++task) bounds(task);
-    } else {
-        r.pool.Run(boundsTasks, bounds);
-    }
+    ForEachRun(copy.hasZones ? nullptr : &r.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
+        CollideBoundsAndZones(from, to, r.boundsContacts[static_cast<size_t>(from / kMassesPerTask)]);
+    });
     if (!meetMasses) return;
     // A strip's pairs reach one column to its right: strips of the same parity are two columns
     // apart and never touch the same mass.
@@ -512,18 +490,16 @@ void ReorderedCopy::Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log)
 
 void ReorderedCopy::EndContacts() {
     MassArrays& m = r.masses;
-    auto writeBack = [&](int32_t task) {
-        const int32_t end = std::min(count, (task + 1) * kMassesPerTask);
-        for (int32_t i = task * kMassesPerTask; i < end; ++i) {
+    ForEachRun(&r.pool, count, kMassesPerTask, [&](int32_t from, int32_t to) {
+        for (int32_t i = from; i < to; ++i) {
             const size_t k = static_cast<size_t>(i);
-            CopyMass& to = b.masses[static_cast<size_t>(m.place[k])];
-            to.posX = m.posX[k];
-            to.posY = m.posY[k];
-            to.oldPosX = m.oldPosX[k];
-            to.oldPosY = m.oldPosY[k];
+            CopyMass& mass = b.masses[static_cast<size_t>(m.place[k])];
+            mass.posX = m.posX[k];
+            mass.posY = m.posY[k];
+            mass.oldPosX = m.oldPosX[k];
+            mass.oldPosY = m.oldPosY[k];
         }
-    };
-    r.pool.Run(Tasks(count, kMassesPerTask), writeBack);
+    });
     // The world's grid lists come out as if every mass had been binned once, in slot order.
     for (int32_t p = 0; p < active; ++p) copy.grid.Bin(p);
     Publish();

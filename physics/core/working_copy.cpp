@@ -74,13 +74,11 @@ CopyRefusal WorkingCopy::Gather() {
     // The masses themselves, read in chunks (side by side when there are threads), each chunk
     // summed up for what the step must know of them all.
     constexpr size_t kPerChunk = 4096;
-    const size_t chunks = (count + kPerChunk - 1) / kPerChunk;
-    b.chunks.resize(chunks);
-    auto copyChunk = [&](int32_t chunk) {
-        MassChunk& sum = b.chunks[static_cast<size_t>(chunk)];
+    b.chunks.resize((count + kPerChunk - 1) / kPerChunk);
+    ForEachRun(pool, count, kPerChunk, [&](size_t from, size_t to) {
+        MassChunk& sum = b.chunks[from / kPerChunk];
         sum = MassChunk{};
-        const size_t end = std::min(count, (static_cast<size_t>(chunk) + 1) * kPerChunk);
-        for (size_t p = static_cast<size_t>(chunk) * kPerChunk; p < end; ++p) {
+        for (size_t p = from; p < to; ++p) {
             const TMass* m = b.objects[p];
             if (typeid(*m) != typeid(TMass)) {
                 sum.ownClass = true;
@@ -91,12 +89,7 @@ CopyRefusal WorkingCopy::Gather() {
             b.gridlinks[p] = m->gridlink;
             sum.Add(m->colGroup, m->radius);
         }
-    };
-    if (pool) {
-        pool->Run(static_cast<int32_t>(chunks), copyChunk);
-    } else {
-        for (size_t chunk = 0; chunk < chunks; ++chunk) copyChunk(static_cast<int32_t>(chunk));
-    }
+    });
     MassChunk all;
     for (const MassChunk& chunk : b.chunks) {
         if (chunk.ownClass) return CopyRefusal::MassOfItsOwnClass;
@@ -248,12 +241,11 @@ void WorkingCopy::Return() {
     ValidateGrid();
 #endif
     const auto object = [&](int32_t i) { return i == kNone ? nullptr : b.objects[static_cast<size_t>(i)]; };
-    // Each mass, then each cell, is written by one task: they may run side by side.
+    // Each mass, then each cell, is written by one task: they may run side by side. The cells
+    // left empty are emptied on this thread, before the filled ones are written.
     constexpr size_t kPerTask = 4096;
-    const auto tasks = [&](size_t items) { return static_cast<int32_t>((items + kPerTask - 1) / kPerTask); };
-    auto giveMasses = [&](int32_t task) {
-        const size_t end = std::min(b.masses.size(), (static_cast<size_t>(task) + 1) * kPerTask);
-        for (size_t i = static_cast<size_t>(task) * kPerTask; i < end; ++i) {
+    ForEachRun(pool, b.masses.size(), kPerTask, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
             const CopyMass& m = b.masses[i];
             TMass& target = *b.objects[i];
             target.posX = m.posX;
@@ -267,7 +259,7 @@ void WorkingCopy::Return() {
             target.internal.gridPrev = object(m.prev);
             target.internal.gridNext = object(m.next);
         }
-    };
+    });
     // The cells left empty, then those filled, each emptied in the copy as it goes.
     for (GridCell* cell : b.binnedCells) {
         const size_t at = static_cast<size_t>(cell - w.shiftgrid.data());
@@ -280,15 +272,11 @@ void WorkingCopy::Return() {
         w.shiftgrid[cell].tail = object(from.tail);
         from = CopyCell{};
     };
-    auto giveCells = [&](int32_t task) {
-        const size_t end = std::min(b.cells.size(), (static_cast<size_t>(task) + 1) * kPerTask);
-        for (size_t cell = static_cast<size_t>(task) * kPerTask; cell < end; ++cell) giveCell(cell);
-    };
     if (pool) {
-        pool->Run(tasks(b.masses.size()), giveMasses);
-        pool->Run(tasks(b.cells.size()), giveCells);
+        ForEachRun(pool, b.cells.size(), kPerTask, [&](size_t from, size_t to) {
+            for (size_t cell = from; cell < to; ++cell) giveCell(cell);
+        });
     } else {
-        for (int32_t task = 0, n = tasks(b.masses.size()); task < n; ++task) giveMasses(task);
         // On one thread, only the cells that hold a mass are looked at.
         for (size_t i = 0; i < active; ++i) giveCell(static_cast<size_t>(b.masses[i].cell));
     }

@@ -36,17 +36,18 @@ struct ConstraintBatches {
     std::vector<float> shareFirst, shareSecond;
     /// -1 where the mass is frozen and keeps its place, 0 otherwise.
     std::vector<int32_t> keepFirst, keepSecond;
-    /// Batch k is [start[k], start[k + 1]); the last batch holds what took no colour and is
-    /// relaxed in order.
-    std::vector<int32_t> start;
 
     // The colouring, kept while the working copy keeps its constraint layout.
     bool coloured = false;
     uint64_t layoutGeneration = 0;  ///< of the working copy's layout it was made for
     std::vector<int32_t> order;  ///< the working copy's constraints, batch by batch
+    /// Batch k is [colourStart[k], colourStart[k + 1]) of `order`; the last batch holds what took
+    /// no colour and is relaxed in order.
     std::vector<int32_t> colourStart;
-    std::vector<uint64_t> used;  ///< per mass, the colours its constraints took
+    // Scratch of the colouring, kept for its buffers.
+    std::vector<uint64_t> used;   ///< per mass, the colours its constraints took
     std::vector<uint8_t> colour;  ///< per constraint of the working copy
+    std::vector<int32_t> fill;    ///< per batch, where its next constraint goes in `order`
 };
 
 /// The contacts one task met, merged per pair as it meets them: each pair is met by one task

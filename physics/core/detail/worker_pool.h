@@ -8,6 +8,7 @@
 // one thread nothing is shared at all. Waiting threads spin briefly (a step hands out work every
 // few microseconds) and then sleep on an atomic wait.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -55,6 +56,23 @@ private:
     std::atomic<uint32_t> generation{0};   ///< bumped once per job (and to stop)
     std::atomic<int32_t> working{0};       ///< workers not yet done with the current job
 };
+
+/// body(from, to) for the runs [0, perRun), [perRun, 2 perRun) ... of [0, items): a task each,
+/// spread over `pool`, or one after another on the calling thread without one. The runs are the
+/// same either way, fixed by `perRun` alone.
+template <class Index, class Body>
+void ForEachRun(WorkerPool* pool, Index items, Index perRun, Body&& body) {
+    auto run = [&](int32_t k) {
+        const Index from = static_cast<Index>(k) * perRun;
+        body(from, std::min(items, from + perRun));
+    };
+    const auto runs = static_cast<int32_t>((items + perRun - 1) / perRun);
+    if (pool) {
+        pool->Run(runs, run);
+    } else {
+        for (int32_t k = 0; k < runs; ++k) run(k);
+    }
+}
 
 }  // namespace kinemo::detail
 
