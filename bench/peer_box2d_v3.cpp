@@ -19,7 +19,8 @@ using namespace kinemo::bench;
 
 constexpr int kSubSteps = 4;
 
-void BM_Box2DV3(benchmark::State& state) {
+// range(0) discs, range(1) workers; the first `warmUp` steps are not timed.
+void RunBox2DV3(benchmark::State& state, int warmUp) {
     const size_t heapBefore = HeapInUse();
     const DiscLayout layout = MakeDiscLayout(static_cast<int>(state.range(0)), kBox2DScale);
     b2WorldDef worldDef = b2DefaultWorldDef();
@@ -58,15 +59,25 @@ void BM_Box2DV3(benchmark::State& state) {
         return b2World_GetContactEvents(world).beginCount;
     };
     ReportMasses(state, static_cast<int>(layout.discs.size()), heapBefore);
-    for (int k = 0; k < kWarmUpSteps; ++k) step();
+    for (int k = 0; k < warmUp; ++k) step();
     int64_t began = 0;
     for (auto _ : state) began += step();
     state.counters["begins/step"] = static_cast<double>(began) / static_cast<double>(state.iterations());
     b2DestroyWorld(world);
 }
 
+void BM_Box2DV3(benchmark::State& state) { RunBox2DV3(state, kWarmUpSteps); }
+// The pile settled, as bench/settled_bench.cpp times ours.
+void BM_Box2DV3Settled(benchmark::State& state) { RunBox2DV3(state, kSettleSteps); }
+
 BENCHMARK(BM_Box2DV3)
     ->Name("DiscRain/box2d_v3")
+    ->ArgsProduct({{1000, 10000, 50000}, {1, 2}})
+    ->ArgNames({"", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Box2DV3Settled)
+    ->Name("Settled/box2d_v3")
     ->ArgsProduct({{1000, 10000, 50000}, {1, 2}})
     ->ArgNames({"", "workers"})
     ->Unit(benchmark::kMillisecond)

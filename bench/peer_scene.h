@@ -10,6 +10,7 @@
 namespace kinemo::bench {
 
 constexpr int kWarmUpSteps = 100;  // as in our own DiscRain benchmark
+constexpr int kSettleSteps = 300;  // as in our own settled benchmarks (settled_bench.cpp)
 constexpr float kRadius = 2;
 constexpr float kDt = 1.0f / 60;
 // Our gravity is 0.05 units per step squared; over a step of kDt that is 0.05 / kDt² per s².

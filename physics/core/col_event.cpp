@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
-#include "physics/core/detail/worker_pool.h"
 #include "physics/core/library.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone.h"
@@ -25,22 +25,8 @@ namespace {
 // registry is touched here, which is set before any code runs.
 [[maybe_unused]] const int startedAtLoad = (KinemoStartup(), 1);
 
-}  // namespace
-
-namespace {
-
 detail::EventState& Events() {
     return detail::State().events;
-}
-
-// The pair table with every record in it: the records a step left unindexed enter it first.
-detail::PairTable& Pairs(detail::EventState& events) {
-    if (!events.unindexed.empty()) {
-        for (size_t k = 0; k < events.unindexed.size(); ++k)
-            events.pairMap.Insert(events.unindexed[k].first, events.unindexed[k].second, events.queue[k]);
-        events.unindexed.clear();
-    }
-    return events.pairMap;
 }
 
 ColEventPtr NewEvent(detail::EventState& events) {
@@ -65,29 +51,17 @@ void Recycle(detail::EventState& events, ColEventPtr& event) {
     events.spare.push_back(std::move(event));
 }
 
-void Record(const ColEventPtr& event, int32_t mode) {
-    detail::EventState& events = Events();
-    const TObject* first = event->obj1.get();
-    const TObject* second = event->obj2.get();
-    detail::OrderPair(first, second);
-    if (const ColEventPtr* record = Pairs(events).Find(first, second)) {
-        TColEvent& r = **record;
-        r.x = event->x;
-        r.y = event->y;
-        r.force = mode == TColEvent::MODE_REPLACE ? event->force : r.force + event->force;
-        return;
-    }
-    events.pairMap.Insert(first, second, event);
-    events.queue.push_back(event);
-}
-
-// An element's own shared pointer. An active one's is copied from its registry slot, which
-// takes one count; through its weak self-reference (for one not active) a weak count is taken
-// and given back around it. No dynamic cast: the element's type is known.
+// An element's own shared pointer. An active one's is copied from its registry slot; through its
+// weak self-reference otherwise. No dynamic cast: the element's type is known.
 template <class T>
 std::shared_ptr<T> SharedElement(const detail::ActiveRegistry<T>& registry, T& element) {
     if (registry.At(element.aIndex) == &element) return registry.slots[static_cast<size_t>(element.aIndex)];
     return std::shared_ptr<T>(element.weak_from_this().lock(), &element);
+}
+
+// The shared pointer of any object, none for one no shared pointer holds.
+ObjectPtr SharedObject(TObject* object) {
+    return object ? object->weak_from_this().lock() : nullptr;
 }
 
 // The partner of a contact of the kind: a mass, a zone or the world.
@@ -97,7 +71,32 @@ ObjectPtr SharedPartner(int32_t kind, TObject* partner) {
     if (kind == TColEvent::MASS_ZONE) return SharedElement(zoneRegistry, static_cast<TZone&>(*partner));
     const std::shared_ptr<TPhysics>& world = detail::State().currentWorld;
     if (world.get() == partner) return world;
-    return partner->weak_from_this().lock();
+    return SharedObject(partner);
+}
+
+// Whether something besides the records keeps the party alive until the next Flush, or hands
+// it to `named` when it lets go: its registry slot, or the library's hold on the current world.
+bool HeldForRecords(int32_t kind, const TObject* party) {
+    if (!party) return true;
+    if (kind == TColEvent::MASS_MASS) {
+        const auto* mass = static_cast<const TMass*>(party);
+        return massRegistry.At(mass->aIndex) == mass;
+    }
+    if (kind == TColEvent::MASS_ZONE) {
+        const auto* zone = static_cast<const TZone*>(party);
+        return zoneRegistry.At(zone->aIndex) == zone;
+    }
+    return party == detail::State().currentWorld.get();
+}
+
+// The event of a contact of the mass with the partner.
+void Fill(TColEvent& event, int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+    event.id = kind;
+    event.obj1 = SharedElement(massRegistry, mass);
+    event.obj2 = SharedPartner(kind, partner);
+    event.x = x;
+    event.y = y;
+    event.force = force;
 }
 
 int32_t KindOf(const TObject* partner) {
@@ -107,7 +106,85 @@ int32_t KindOf(const TObject* partner) {
     return TColEvent::MASS_CUSTOM;
 }
 
+// Records an event that is an object already (posted by a program or passed by a hook).
+void Record(const ColEventPtr& event, int32_t mode) {
+    detail::EventState& events = Events();
+    const TObject* first = event->obj1.get();
+    const TObject* second = event->obj2.get();
+    detail::OrderPair(first, second);
+    if (const int32_t k = events.Find(first, second); k >= 0) {
+        events.Merge(static_cast<size_t>(k), event->x, event->y, event->force, mode);
+        return;
+    }
+    events.Append({event->id, event->obj1.get(), event->obj2.get(), event->x, event->y, event->force}, event);
+}
+
 }  // namespace
+
+// --- the records ---------------------------------------------------------------------------------
+
+void detail::EventState::Merge(size_t k, float x, float y, float f, int32_t mergeMode) {
+    const bool replace = mergeMode == TColEvent::MODE_REPLACE;
+    if (k < objectOf.size() && objectOf[k] >= 0) {
+        TColEvent& e = *objects[static_cast<size_t>(objectOf[k])];
+        e.x = x;
+        e.y = y;
+        e.force = replace ? f : e.force + f;
+        return;
+    }
+    EventRecord& r = records[k];
+    r.x = x;
+    r.y = y;
+    r.force = replace ? f : r.force + f;
+}
+
+ColEventPtr detail::EventState::EventOf(size_t k) {
+    if (objectOf.size() < records.size()) objectOf.resize(records.size(), -1);
+    if (objectOf[k] >= 0) return objects[static_cast<size_t>(objectOf[k])];
+    const EventRecord& r = records[k];
+    ColEventPtr event = NewEvent(*this);
+    event->id = r.kind;
+    event->obj1 = r.mass ? std::static_pointer_cast<TMass>(SharedObject(r.mass)) : nullptr;
+    event->obj2 = SharedObject(r.partner);
+    event->x = r.x;
+    event->y = r.y;
+    event->force = r.force;
+    objectOf[k] = static_cast<int32_t>(objects.size());
+    objects.push_back(event);
+    return event;
+}
+
+int32_t detail::EventState::Find(const TObject* first, const TObject* second) {
+    // The records a step added enter the table first.
+    for (; indexed < records.size(); ++indexed) {
+        const EventRecord& r = records[indexed];
+        const TObject* a = r.mass;
+        const TObject* b = r.partner;
+        OrderPair(a, b);
+        pairMap.Insert(a, b, static_cast<int32_t>(indexed));
+    }
+    return pairMap.Find(first, second);
+}
+
+void detail::EventState::Append(const EventRecord& record, ColEventPtr event) {
+    const size_t k = records.size();
+    records.push_back(record);
+    if (event) {
+        objectOf.resize(records.size(), -1);
+        objectOf[k] = static_cast<int32_t>(objects.size());
+        objects.push_back(std::move(event));
+    }
+    // Entered at once when the table holds every record before it; otherwise with them.
+    if (indexed == k) {
+        const TObject* a = record.mass;
+        const TObject* b = record.partner;
+        OrderPair(a, b);
+        pairMap.Insert(a, b, static_cast<int32_t>(k));
+        indexed = k + 1;
+    }
+}
+
+// --- the class functions -------------------------------------------------------------------------
 
 ColEventPtr TColEvent::Create(const MassPtr& mass, const ObjectPtr& partner, float x, float y, float force) {
     auto event = std::make_shared<TColEvent>();
@@ -140,25 +217,26 @@ int TColEvent::Post(const ColEventPtr& event, int32_t mode) {
 
 ColEventPtr TColEvent::Poll() {
     detail::EventState& events = Events();
-    events.current = events.queueHead < events.queue.size() ? events.queue[events.queueHead++] : nullptr;
+    events.current = events.queueHead < events.records.size() ? events.EventOf(events.queueHead++) : nullptr;
     return events.current;
 }
 
 ColEventPtr TColEvent::Peek() {
-    const detail::EventState& events = Events();
-    return events.queueHead < events.queue.size() ? events.queue[events.queueHead] : nullptr;
+    detail::EventState& events = Events();
+    return events.queueHead < events.records.size() ? events.EventOf(events.queueHead) : nullptr;
 }
 
 ColEventPtr TColEvent::Seek(const ObjectPtr& a, const ObjectPtr& b) {
     const TObject* first = a.get();
     const TObject* second = b ? b.get() : detail::State().currentWorld.get();
     detail::OrderPair(first, second);
-    const ColEventPtr* record = Pairs(Events()).Find(first, second);
-    return record ? *record : nullptr;
+    detail::EventState& events = Events();
+    const int32_t k = events.Find(first, second);
+    return k >= 0 ? events.EventOf(static_cast<size_t>(k)) : nullptr;
 }
 
 int TColEvent::Flush() {
-    detail::FlushEvents(nullptr);
+    detail::FlushEvents();
     return 0;
 }
 
@@ -172,50 +250,15 @@ float TColEvent::GetX() { return x; }
 float TColEvent::GetY() { return y; }
 float TColEvent::GetForce() { return force; }
 
-namespace {
-
-// The event of a contact of the mass with the partner.
-void Fill(TColEvent& event, int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
-    event.id = kind;
-    event.obj1 = SharedElement(massRegistry, mass);
-    event.obj2 = SharedPartner(kind, partner);
-    event.x = x;
-    event.y = y;
-    event.force = force;
-}
-
-// A record of a contact, a spare one if there is one.
-ColEventPtr FilledRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
-                         float force) {
-    ColEventPtr event = NewEvent(events);
-    Fill(*event, kind, mass, partner, x, y, force);
-    return event;
-}
-
-// A record for the pair (first, second), which has none yet, at the end of the queue.
-TColEvent* NewRecord(detail::EventState& events, int32_t kind, TMass& mass, TObject* partner, float x, float y,
-                     float force, const TObject* first, const TObject* second) {
-    ColEventPtr event = FilledRecord(events, kind, mass, partner, x, y, force);
-    TColEvent* record = event.get();
-    Pairs(events).Insert(first, second, event);
-    events.queue.push_back(std::move(event));
-    return record;
-}
-
-void Merge(TColEvent& record, float x, float y, float force, int32_t mode) {
-    record.x = x;
-    record.y = y;
-    record.force = mode == TColEvent::MODE_REPLACE ? force : record.force + force;
-}
-
-}  // namespace
+// --- what the step uses --------------------------------------------------------------------------
 
 void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
     detail::EventState& events = Events();
     if (HasHooks(colHookId)) {
         // A spare is held by nobody, so a hook may keep it like a new one. When nothing kept it
         // (its pair had a record already, or a hook dropped or replaced it) it is spare again.
-        ColEventPtr event = FilledRecord(events, kind, mass, partner, x, y, force);
+        ColEventPtr event = NewEvent(events);
+        Fill(*event, kind, mass, partner, x, y, force);
         TColEvent::Emit(event);
         Recycle(events, event);
         return;
@@ -225,141 +268,57 @@ void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, f
     const TObject* first = &mass;
     const TObject* second = partner;
     detail::OrderPair(first, second);
-    // One mass of the pair keeps the pair's record of this step: a repeated contact (the same
-    // pair seen from both sides, and again in every iteration) then stays in memory that is
-    // already in the cache instead of probing the whole table. Of two masses it is the pair's
-    // first, so that both sides find it; against a zone or the bounds it is the mass itself.
-    const bool twoMasses = kind == TColEvent::MASS_MASS;
-    TMass* keeper = twoMasses && first != &mass ? static_cast<TMass*>(partner) : &mass;
-    const TObject* other = keeper == &mass ? partner : &mass;
-    detail::MassBookkeeping::ContactCache* cache = &keeper->internal.contacts;
-    if (cache->contactStamp != events.flushGeneration) {
-        cache->contactStamp = events.flushGeneration;
-        cache->count = 0;
-    }
-    for (int32_t k = 0; k < cache->count; ++k) {
-        if (cache->partner[k] == other) {
-            Merge(*cache->record[k], x, y, force, events.mode);
-            return;
-        }
-    }
-    if (const ColEventPtr* record = Pairs(events).Find(first, second)) {
-        Merge(**record, x, y, force, events.mode);
+    if (const int32_t k = events.Find(first, second); k >= 0) {
+        events.Merge(static_cast<size_t>(k), x, y, force, events.mode);
         return;
     }
-    TColEvent* record = NewRecord(events, kind, mass, partner, x, y, force, first, second);
-    if (cache->count < detail::MassBookkeeping::ContactCache::kSize) {
-        cache->partner[cache->count] = other;
-        cache->record[cache->count] = record;
-        ++cache->count;
+    const EventRecord record{kind, &mass, partner, x, y, force};
+    // A step's parties are held by their registries (or are the world) until the next Flush, or
+    // are handed to `named` when let go; a contact reported outside a step, or of a party nothing
+    // holds, gets its event at once, which holds them.
+    if (State().step.depth > 0 && HeldForRecords(TColEvent::MASS_MASS, &mass) && HeldForRecords(kind, partner)) {
+        events.Append(record, nullptr);
+        return;
     }
+    ColEventPtr event = NewEvent(events);
+    Fill(*event, kind, mass, partner, x, y, force);
+    events.Append(record, std::move(event));
 }
 
-void detail::PublishNewPairs(const std::vector<NewPair>& pairs, WorkerPool& pool) {
+void detail::AppendStepRecords(const EventRecord* records, size_t count) {
     detail::EventState& events = Events();
-    KINEMO_ASSERT(events.pairMap.Count() == 0 && events.unindexed.size() == events.queue.size());
-    // The records come from the spares as NewEvent takes them, or are made, one by one; they
-    // are filled side by side: each holds its own objects, and the registries are only read.
-    const size_t base = events.queue.size(), count = pairs.size();
-    events.queue.reserve(base + count);
-    for (size_t k = 0; k < count; ++k) events.queue.push_back(NewEvent(events));
-    events.unindexed.resize(base + count);
-    constexpr size_t kPerTask = 2048;
-    detail::ForEachRun(&pool, count, kPerTask, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            const NewPair& p = pairs[k];
-            Fill(*events.queue[base + k], p.kind, *p.mass, p.partner, p.x, p.y, p.force);
-            const TObject* first = p.mass;
-            const TObject* second = p.partner;
-            detail::OrderPair(first, second);
-            events.unindexed[base + k] = {first, second};
-        }
-    });
+    events.records.insert(events.records.end(), records, records + count);
 }
 
-void detail::PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {
+void detail::KeepNamed(std::shared_ptr<void> object) {
     detail::EventState& events = Events();
-    // Every record since the last Flush is unindexed; one in the table would break the order.
-    KINEMO_ASSERT(events.pairMap.Count() == 0 && events.unindexed.size() == events.queue.size());
-    const TObject* first = &mass;
-    const TObject* second = partner;
-    detail::OrderPair(first, second);
-    events.queue.push_back(FilledRecord(events, kind, mass, partner, x, y, force));
-    events.unindexed.emplace_back(first, second);
+    if (object && !events.records.empty()) events.named.push_back(std::move(object));
 }
 
-namespace {
-
-// Whether something besides an event keeps the object alive while the step runs: its registry
-// slot, or the library's hold on the current world. Letting go of such an object never destroys
-// it, so it may be let go on any thread.
-bool KeptAlive(const TObject* object) {
-    if (!object) return true;
-    const std::type_info& type = typeid(*object);
-    if (type == typeid(TMass)) {
-        const auto* mass = static_cast<const TMass*>(object);
-        return massRegistry.At(mass->aIndex) == mass;
-    }
-    if (type == typeid(TZone)) {
-        const auto* zone = static_cast<const TZone*>(object);
-        return zoneRegistry.At(zone->aIndex) == zone;
-    }
-    return object == detail::State().currentWorld.get();
-}
-
-// Recycle over the flushed records, in order: which of them may serve again is decided, and the
-// objects that outlive them let go, side by side; the rest is let go in order on this thread
-// (an object dying with its last record is destroyed here, as Recycle would), and the records
-// join the spares one by one.
-void RecycleSideBySide(detail::EventState& events, detail::WorkerPool& pool) {
-    std::vector<ColEventPtr>& flushed = events.flushed;
-    events.recyclable.resize(flushed.size());
-    constexpr size_t kPerTask = 2048;
-    detail::ForEachRun(&pool, flushed.size(), kPerTask, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            ColEventPtr& event = flushed[k];
-            const bool spare = Reusable(event);
-            if (spare && KeptAlive(event->obj1.get())) event->obj1.reset();
-            if (spare && KeptAlive(event->obj2.get())) event->obj2.reset();
-            events.recyclable[k] = spare;
-        }
-    });
-    for (size_t k = 0; k < flushed.size(); ++k) {
-        if (!events.recyclable[k]) continue;
-        flushed[k]->obj1.reset();
-        flushed[k]->obj2.reset();
-        events.spare.push_back(std::move(flushed[k]));
-    }
-}
-
-}  // namespace
-
-void detail::FlushEvents(WorkerPool* pool) {
+void detail::FlushEvents() {
     detail::EventState& events = Events();
     ++events.flushGeneration;
     events.current.reset();
-    if (events.unindexed.empty()) {
-        events.queue.clear();
-    } else {
-        // The table holds none of them: the queue has the library's only reference to each.
-        events.unindexed.clear();
-        events.flushed.swap(events.queue);
-    }
     events.queueHead = 0;
-    events.pairMap.Clear(&events.flushed);
-    // A record someone still holds is theirs now; the others serve the next steps' contacts.
-    if (pool) {
-        RecycleSideBySide(events, *pool);
-    } else {
-        for (ColEventPtr& event : events.flushed) Recycle(events, event);
-    }
-    // The spares never outnumber the records of the last two steps, so events that a program
+    events.pairMap.Clear();
+    events.indexed = 0;
+    events.records.clear();
+    events.objectOf.clear();
+    // An event someone still holds is theirs now; the others serve the next events made.
+    const size_t made = events.objects.size();
+    for (ColEventPtr& event : events.objects) Recycle(events, event);
+    events.objects.clear();
+    // The spares never outnumber the events made in the last two steps, so events that a program
     // posts by itself, or a step crowded once, do not stay in memory for ever.
-    const size_t records = events.flushed.size();
-    events.spare.resize(std::min(events.spare.size(), std::max(records, events.lastRecords)));
-    events.lastRecords = records;
-    events.flushed.clear();
+    events.spare.resize(std::min(events.spare.size(), std::max(made, events.lastMade)));
+    events.lastMade = made;
+    // What the records kept alive goes now; inside a step, when the step ends.
+    if (events.named.empty()) return;
+    std::vector<std::shared_ptr<void>> named;
+    named.swap(events.named);
+    if (State().step.depth > 0) {
+        for (std::shared_ptr<void>& object : named) DeferRelease(std::move(object), false);
+    }
 }
-
 
 }  // namespace kinemo

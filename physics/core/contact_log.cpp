@@ -86,12 +86,8 @@ void ContactLog::InsertOverflow(const TObject* keeper, const TObject* other, int
     overflowUsed.push_back(static_cast<uint32_t>(k));
 }
 
-void ContactLog::Publish(WorkerPool* pool) {
-    if (pool) {
-        PublishNewPairs(entries, *pool);
-    } else {
-        for (const Entry& e : entries) PublishNewPair(e.kind, *e.mass, e.partner, e.x, e.y, e.force);
-    }
+void ContactLog::Publish() {
+    AppendStepRecords(entries.data(), entries.size());
     entries.clear();
 }
 

@@ -42,7 +42,7 @@ void ResetLibrary() {
     Detach(state.zoneRegistry);
     Detach(state.bodyRegistry);
     LibraryState old;
-    // Masses may still cache records of the old table under the current generation.
+    // The count of flushes never goes back.
     old.events.flushGeneration = state.events.flushGeneration + 1;
     std::swap(state, old);
     // `old` now holds what the library had; whatever dies with it at the end of this function
@@ -53,9 +53,13 @@ void ResetLibrary() {
 
 std::shared_ptr<TPhysics>& currentWorld = detail::libraryState.currentWorld;
 
-void detail::DeferRelease(std::shared_ptr<void> element) {
-    detail::StepState& step = detail::libraryState.step;
-    if (step.depth > 0) step.graveyard.push_back(std::move(element));
+void detail::DeferRelease(std::shared_ptr<void> element, bool nameable) {
+    detail::LibraryState& state = detail::libraryState;
+    if (nameable && !state.events.records.empty()) {
+        state.events.named.push_back(std::move(element));
+    } else if (state.step.depth > 0) {
+        state.step.graveyard.push_back(std::move(element));
+    }
 }
 
 detail::StepGuard::StepGuard() {

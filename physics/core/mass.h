@@ -126,7 +126,7 @@ public:
     /// Leaves the grid cell list the mass is binned in, if any.
     void RemoveFromGrid();
 
-    /// The library's own records on the mass (grid list links, contact cache); not mass data.
+    /// The library's own records on the mass (grid list links); not mass data.
     detail::MassBookkeeping internal;
 };
 

@@ -14,31 +14,28 @@ size_t PairTable::Hash(const TObject* first, const TObject* second) {
     return static_cast<size_t>(h);
 }
 
-const ColEventPtr* PairTable::Find(const TObject* first, const TObject* second) const {
-    if (entries.empty()) return nullptr;
+int32_t PairTable::Find(const TObject* first, const TObject* second) const {
+    if (entries.empty()) return -1;
     const size_t mask = entries.size() - 1;
     for (size_t k = Hash(first, second) & mask;; k = (k + 1) & mask) {
         const Entry& e = entries[k];
-        if (!e.event) return nullptr;
-        if (e.first == first && e.second == second) return &e.event;
+        if (e.record < 0) return -1;
+        if (e.first == first && e.second == second) return e.record;
     }
 }
 
-void PairTable::Insert(const TObject* first, const TObject* second, ColEventPtr event) {
+void PairTable::Insert(const TObject* first, const TObject* second, int32_t record) {
     // Keep the load below one half so that probes stay short.
     if ((used.size() + 1) * 2 > entries.size()) Grow();
     const size_t mask = entries.size() - 1;
     size_t k = Hash(first, second) & mask;
-    while (entries[k].event) k = (k + 1) & mask;
-    entries[k] = Entry{first, second, std::move(event)};
+    while (entries[k].record >= 0) k = (k + 1) & mask;
+    entries[k] = Entry{first, second, record};
     used.push_back(static_cast<uint32_t>(k));
 }
 
-void PairTable::Clear(std::vector<ColEventPtr>* out) {
-    for (uint32_t k : used) {
-        if (out) out->push_back(std::move(entries[k].event));
-        entries[k] = Entry{};
-    }
+void PairTable::Clear() {
+    for (uint32_t k : used) entries[k] = Entry{};
     used.clear();
 }
 
@@ -51,10 +48,10 @@ void PairTable::Grow() {
     used.reserve(entries.size() / 2);
     const size_t mask = entries.size() - 1;
     for (uint32_t k : order) {
-        Entry& e = old[k];
+        const Entry& e = old[k];
         size_t n = Hash(e.first, e.second) & mask;
-        while (entries[n].event) n = (n + 1) & mask;
-        entries[n] = std::move(e);
+        while (entries[n].record >= 0) n = (n + 1) & mask;
+        entries[n] = e;
         used.push_back(static_cast<uint32_t>(n));
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "physics/core/constraint.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
@@ -51,6 +52,8 @@ std::shared_ptr<TPhysics> TPhysics::Create(float width, float height, float grav
                                            int32_t iterations) {
     KinemoStartup();
     auto world = std::make_shared<TPhysics>();
+    // The last step's bounds records may name the world this one replaces.
+    detail::KeepNamed(std::move(currentWorld));
     currentWorld = world;
     world->boundsMinX = 0;
     world->boundsMinY = 0;
@@ -77,6 +80,7 @@ int TPhysics::Free() {
     massRegistry.Reset(0);
     zoneRegistry.Reset(0);
     zoneBroadPhase.Clear();
+    detail::KeepNamed(std::move(currentWorld));
     currentWorld.reset();
     return 0;
 }

@@ -93,7 +93,7 @@ ReorderedCopy::ReorderedCopy(TPhysics& w, WorkingCopy& copy, int32_t threads)
 }
 
 void ReorderedCopy::FlushEvents() {
-    detail::FlushEvents(copy.pool);
+    detail::FlushEvents();
 }
 
 void ReorderedCopy::BeginStep() {
@@ -406,7 +406,7 @@ void ReorderedCopy::Log(TaskContacts& log, PairHeads& heads, int32_t i, int32_t 
         heads.first[k] = kNone;
     }
     for (int32_t e = heads.first[k]; e != kNone; e = log.nextOfMass[static_cast<size_t>(e)]) {
-        NewPair& pair = log.pairs[static_cast<size_t>(e)];
+        EventRecord& pair = log.pairs[static_cast<size_t>(e)];
         if (pair.partner != partner) continue;
         pair.x = x;
         pair.y = y;
@@ -510,10 +510,8 @@ void ReorderedCopy::EndContacts() {
 // strips.
 void ReorderedCopy::Publish() {
     if (!logContacts) return;
-    r.published.clear();
     for (const auto* logs : {&r.boundsContacts, &r.stripContacts})
-        for (const TaskContacts& log : *logs) r.published.insert(r.published.end(), log.pairs.begin(), log.pairs.end());
-    PublishNewPairs(r.published, r.pool);
+        for (const TaskContacts& log : *logs) AppendStepRecords(log.pairs.data(), log.pairs.size());
 }
 
 // Every active mass once, in the run of the cell its place gives.

@@ -29,14 +29,14 @@ bool ArrayOk(Call& call, const char* name, const void* out, int32_t capacity) {
 int32_t kmWorldGetEvents(kmEventRecord* out, int32_t capacity) {
     Call call("kmWorldGetEvents");
     if (!ArrayOk(call, "out", out, capacity)) return 0;
-    const auto& queue = kinemo::detail::State().events.queue;
-    const size_t copied = std::min(queue.size(), static_cast<size_t>(capacity));
-    for (size_t k = 0; k < copied; ++k) {
-        const kinemo::TColEvent& e = *queue[k];
-        out[k] = kmEventRecord{e.id, e.x, e.y, e.force, kinemo::capi::Identity(e.obj1.get()),
-                               kinemo::capi::Identity(e.obj2.get())};
-    }
-    return Clamped(queue.size());
+    const auto& events = kinemo::detail::State().events;
+    const size_t copied = std::min(events.records.size(), static_cast<size_t>(capacity));
+    size_t k = 0;
+    events.ForEachRecord([&](int32_t kind, const kinemo::TObject* obj1, const kinemo::TObject* obj2, float x, float y,
+                             float force) {
+        if (k < copied) out[k++] = kmEventRecord{kind, x, y, force, kinemo::capi::Identity(obj1), kinemo::capi::Identity(obj2)};
+    });
+    return Clamped(events.records.size());
 }
 
 int32_t kmAdvBodyGetPositions(kmAdvBody body, float* xy, float* oldXy, int32_t capacity) {

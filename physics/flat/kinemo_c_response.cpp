@@ -89,7 +89,9 @@ InUse ReachableSlots() {
     InUse inUse;
     const detail::LibraryState& library = detail::State();
     for (const auto& zone : library.zoneRegistry.slots) inUse.Zone(zone.get());
-    for (const auto& event : library.events.queue) inUse.Object(event.get());
+    library.events.ForEachRecord([&](int32_t, const TObject*, const TObject* partner, float, float, float) {
+        inUse.Object(partner);
+    });
     Shared().handles.ForEachObject([&](const TObject* object) { inUse.Object(object); });
     return inUse;
 }

@@ -17,6 +17,7 @@
 
 #include "physics/core/col_event.h"
 #include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/event_state.h"
 #include "physics/core/mass.h"
 
 namespace kinemo::detail {
@@ -51,12 +52,12 @@ public:
         return kind == TColEvent::MASS_MASS && std::less<const TObject*>()(partner, static_cast<const TObject*>(&mass));
     }
 
-    /// Turns the log into the step's event records (queue and pair table, which the step found
-    /// empty) and empties it; with a pool, the records are filled side by side.
-    void Publish(WorkerPool* pool = nullptr);
+    /// Hands the log's pairs to the queue as the step's records (the step found it empty) and
+    /// empties it.
+    void Publish();
 
 private:
-    using Entry = NewPair;
+    using Entry = EventRecord;
     // The pairs a mass keys, by the other object; a mass with more pairs than slots keeps the
     // rest in the overflow table.
     struct Slots {

@@ -1,39 +1,32 @@
 #ifndef KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
 #define KINEMO_PHYSICS_CORE_DETAIL_EMIT_CONTACT_H
-// How the step's contact code reports a contact (internal to the library).
+// How the step's contact code reports a contact, and how a step hands over the records it
+// gathered itself (internal to the library).
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "physics/core/col_event.h"
+#include "physics/core/detail/event_state.h"
 
 namespace kinemo::detail {
 
-class WorkerPool;
-
-/// A pair's contacts of one step, merged: the first contact's kind, mass and partner, the last
-/// one's point, the force as the mode sums it.
-struct NewPair {
-    int32_t kind;
-    TMass* mass;
-    TObject* partner;
-    float x, y, force;
-};
-
 /// Reports a contact the library resolved: the same as Emit(Create(mass, partner, x, y, force)),
-/// but when no hook is registered a repeated pair is merged without making an event at all.
+/// but when no hook is registered no event is made: a step records the contact as a plain
+/// record, and a repeated pair only changes its record.
 void EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
 
-/// Records the first contact of a pair that has no record yet, at the end of the queue, for a
-/// step on its working copy: the pair table gets it when a pair is next looked up. Every record
-/// since the last Flush must have come this way.
-void PublishNewPair(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force);
+/// Appends the records of a step that gathered its contacts itself: pairs that met for the first
+/// time since the step's Flush, in order of first contact, merged as the mode says.
+void AppendStepRecords(const EventRecord* records, size_t count);
 
-/// PublishNewPair of each pair in order, the records filled side by side on the pool.
-void PublishNewPairs(const std::vector<NewPair>& pairs, WorkerPool& pool);
+/// TColEvent::Flush.
+void FlushEvents();
 
-/// TColEvent::Flush; with a pool, the records are given back side by side.
-void FlushEvents(WorkerPool* pool);
+/// Keeps an object alive until the next Flush when records may name it: called for what a
+/// registry lets go and for a world that stops being the current one.
+void KeepNamed(std::shared_ptr<void> object);
 
 }  // namespace kinemo::detail
 

@@ -16,7 +16,7 @@
 
 #include "physics/core/col_event.h"
 #include "physics/core/detail/copy_refusal.h"
-#include "physics/core/detail/pair_table.h"
+#include "physics/core/detail/event_state.h"
 #include "physics/core/detail/registry.h"
 #include "physics/zones/detail/zone_broad_phase.h"
 
@@ -26,7 +26,6 @@ class TPhysics;
 
 namespace detail {
 
-class ContactLog;
 struct WorkingCopyBuffers;
 
 /// Frees the working copy's buffers where their type is known, so that the state needs only
@@ -38,40 +37,6 @@ struct ReorderedBuffers;
 /// Deletes the reordered step's buffers where their type is complete.
 struct ReorderedBuffersDelete {
     void operator()(ReorderedBuffers* buffers) const;
-};
-
-/// The collision events of the current step and what the queue keeps between steps.
-struct EventState {
-    /// Events recorded since the last Flush, in order of first recording.
-    std::vector<ColEventPtr> queue;
-    /// Position in `queue` of the next event Poll takes; queue.size() when none is left.
-    size_t queueHead = 0;
-    /// The record of every pair recorded since the last Flush, keyed by the ordered pair, except
-    /// those `unindexed` still lists.
-    PairTable pairMap;
-    /// Ordered pairs of the records a step on its working copy put in the queue (they are the
-    /// whole queue, in its order) and not yet in `pairMap`: the table gets them when a pair is
-    /// next looked up or recorded, so a step whose events are only polled never fills it.
-    std::vector<std::pair<const TObject*, const TObject*>> unindexed;
-    /// The event last taken by Poll; none at start-up and after Flush.
-    ColEventPtr current;
-    /// Records nobody else held after a Flush, reused for the next step's contacts; never more
-    /// than the records of the last two steps.
-    std::vector<ColEventPtr> spare;
-    /// Records the last Flush cleared.
-    size_t lastRecords = 0;
-    /// Scratch list of one Flush (kept for its buffer); empty between calls.
-    std::vector<ColEventPtr> flushed;
-    /// Scratch of a Flush spread over threads: which flushed records serve again.
-    std::vector<uint8_t> recyclable;
-    /// Number of the current step's records, >= 1; bumped by every Flush and every ResetLibrary
-    /// so that the records cached on masses expire with the table. Never goes back.
-    uint64_t flushGeneration = 1;
-    /// The mode of Emit: TColEvent::MODE_DISCARD, MODE_UPDATE (the default) or MODE_REPLACE;
-    /// any other value acts as MODE_UPDATE.
-    int32_t mode = TColEvent::MODE_UPDATE;
-    /// While a step runs on its working copy, the log its contacts go to; none otherwise.
-    ContactLog* log = nullptr;
 };
 
 /// The time a step runs (see StepGuard).

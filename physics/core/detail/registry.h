@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/assert.h"
@@ -20,8 +21,13 @@ class TAdvBody;
 namespace kinemo::detail {
 
 /// While a step runs, elements that a registry lets go are kept alive until it ends, so that
-/// the step never touches a freed element when a collision hook removes one.
-void DeferRelease(std::shared_ptr<void> element);
+/// the step never touches a freed element when a collision hook removes one. One that event
+/// records may name (`nameable`) is kept until the next Flush while there are records.
+void DeferRelease(std::shared_ptr<void> element, bool nameable);
+
+/// Whether the library's event records may name an element of the class: masses and zones.
+template <class T>
+inline constexpr bool kRecordsMayName = std::is_same_v<T, TMass> || std::is_same_v<T, TZone>;
 
 inline constexpr int32_t kRegistryCapacity = 1024;
 
@@ -38,7 +44,7 @@ struct ActiveRegistry {
     /// Empty registry with `capacity` slots (0 leaves it without slots).
     void Reset(int32_t capacity) {
         for (auto& element : slots)
-            if (element) DeferRelease(std::move(element));
+            if (element) DeferRelease(std::move(element), kRecordsMayName<T>);
         slots.assign(static_cast<size_t>(capacity), nullptr);
         freeSlots.assign(static_cast<size_t>(capacity), 0);
         highWater = 0;
@@ -88,7 +94,7 @@ struct ActiveRegistry {
             highWater = 0;
             freeCount = 0;
         }
-        DeferRelease(std::move(keep));
+        DeferRelease(std::move(keep), kRecordsMayName<T>);
     }
 };
 

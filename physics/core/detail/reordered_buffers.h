@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/event_state.h"
 #include "physics/core/detail/worker_pool.h"
 
 namespace kinemo::detail {
@@ -54,7 +55,7 @@ struct ConstraintBatches {
 /// only (the one that walks its first mass, or that takes the mass to the bounds and zones), so a
 /// task's merging is the whole step's.
 struct TaskContacts {
-    std::vector<NewPair> pairs;     ///< in order of each pair's first contact
+    std::vector<EventRecord> pairs;   ///< in order of each pair's first contact
     std::vector<int32_t> nextOfMass;  ///< per pair, the mass's previous pair in this task, -1 for none
 };
 
@@ -76,7 +77,6 @@ struct ReorderedBuffers {
     /// Per mass, its pairs with the bounds and zones, and those it walks to other masses.
     PairHeads ownHeads, walkHeads;
     uint32_t stamp = 0;  ///< counts the steps, never 0 (the heads are cleared when it wraps)
-    std::vector<NewPair> published;  ///< the tasks' pairs in task order
 };
 
 }  // namespace kinemo::detail

@@ -42,9 +42,9 @@ public:
     ContactLogging(const ContactLogging&) = delete;
     ContactLogging& operator=(const ContactLogging&) = delete;
 
-    void Publish(WorkerPool* pool) {
+    void Publish() {
         events.log = nullptr;
-        if (on) log.Publish(pool);
+        if (on) log.Publish();
     }
 
     bool on;
@@ -75,7 +75,7 @@ public:
     int32_t Count() const { return static_cast<int32_t>(active); }
     CopyMass* At(int32_t k) { return &b.masses[static_cast<size_t>(k)]; }
     void Bin(int32_t i, const CopyMass&) { grid.Bin(i); }
-    void FlushEvents() { detail::FlushEvents(pool); }
+    void FlushEvents() { detail::FlushEvents(); }
     void BeginContacts() {
         logging.emplace(b, active);
         logContacts = logging->on;
@@ -108,7 +108,7 @@ public:
         if (massesMeet) MeetLaterMasses(i);
     }
     void EndContacts() {
-        logging->Publish(pool);
+        logging->Publish();
         logging.reset();
     }
 
