@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/library.h"
@@ -264,7 +263,6 @@ void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, f
         return;
     }
     if (events.mode == TColEvent::MODE_DISCARD) return;
-    if (events.log) return events.log->Add(kind, mass, partner, x, y, force);
     const TObject* first = &mass;
     const TObject* second = partner;
     detail::OrderPair(first, second);

@@ -13,6 +13,10 @@
 
 namespace kinemo {
 
+void ConstraintEnd::Changed() noexcept {
+    ++detail::State().constraintEndChanges;
+}
+
 ConstraintPtr TConstraint::Create(const MassPtr& first, const MassPtr& second, float restLength, float stiffness) {
     auto c = std::make_shared<TConstraint>();
     c->name = "Con";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "physics/core/mass.h"
 #include "platform/object.h"
@@ -14,12 +15,42 @@ namespace kinemo {
 class TBody;
 class TAdvBody;
 
+/// A constraint's hold on one of its masses: a shared pointer to the mass, and a plain one
+/// wherever a MassPtr is read. Setting it (`c->m[1] = other`, `c->m = {a, b}`, reset, swap) also
+/// tells the step that the masses of its constraints changed, so that what it keeps about them
+/// (the order it relaxes them in) is worked out anew; reading costs nothing more.
+class ConstraintEnd : public std::shared_ptr<TMass> {
+public:
+    ConstraintEnd() = default;
+    ConstraintEnd(std::shared_ptr<TMass> mass) : std::shared_ptr<TMass>(std::move(mass)) {}  // NOLINT: implicit, as a MassPtr
+    ConstraintEnd(const ConstraintEnd&) = default;
+    ConstraintEnd(ConstraintEnd&&) noexcept = default;
+    ~ConstraintEnd() = default;
+
+    ConstraintEnd& operator=(const ConstraintEnd& other) { return Set(other); }
+    ConstraintEnd& operator=(ConstraintEnd&& other) noexcept { return Set(std::move(other)); }
+    ConstraintEnd& operator=(std::shared_ptr<TMass> mass) noexcept { return Set(std::move(mass)); }
+    void reset() noexcept { Set(nullptr); }
+    void swap(ConstraintEnd& other) noexcept {
+        Changed();
+        std::shared_ptr<TMass>::swap(other);
+    }
+
+private:
+    ConstraintEnd& Set(std::shared_ptr<TMass> mass) noexcept {
+        Changed();
+        std::shared_ptr<TMass>::operator=(std::move(mass));
+        return *this;
+    }
+    static void Changed() noexcept;
+};
+
 /// A distance constraint: pulls or pushes two masses toward a rest length. While active it holds
 /// one activation of each of its masses.
 class TConstraint : public TObject {
 public:
     std::string name;                      ///< free text; "" on plain construction, "Con" after Create
-    std::array<std::shared_ptr<TMass>, 2> m;  ///< first and second mass; none on plain construction
+    std::array<ConstraintEnd, 2> m;        ///< first and second mass; none on plain construction
     float restLength = 0;                  ///< target distance, world units
     float stiffness = 0;                   ///< fraction of the error removed per Satisfy, 0..1 (Create stores any value)
     int32_t refCounter = 0;                ///< activation count, >= 0; active while above 0

@@ -8,9 +8,8 @@
 
 namespace kinemo::detail {
 
-void ContactLog::Begin(int32_t mode, const std::vector<int32_t>& places, size_t count) {
+void ContactLog::Begin(int32_t mode, size_t count) {
     replace = mode == TColEvent::MODE_REPLACE;
-    placeOfSlot = &places;
     entries.clear();
     // A new stamp empties every mass's slots; they are cleared outright once in 2^32 steps.
     if (++stamp == 0) {
@@ -24,8 +23,8 @@ void ContactLog::Begin(int32_t mode, const std::vector<int32_t>& places, size_t 
 
 int32_t ContactLog::PlaceOf(const TMass& m) const {
     const int32_t slot = m.aIndex;
-    if (slot < 0 || static_cast<size_t>(slot) >= placeOfSlot->size() || massRegistry.At(slot) != &m) return -1;
-    return (*placeOfSlot)[static_cast<size_t>(slot)];
+    if (slot < 0 || static_cast<size_t>(slot) >= slots.size() || massRegistry.At(slot) != &m) return -1;
+    return slot;
 }
 
 void ContactLog::Add(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force) {

@@ -1,6 +1,8 @@
 #include "physics/core/mass.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "physics/bodies/advbody.h"
@@ -194,30 +196,53 @@ void TMass::RemoveFromGrid() {
     (internal.gridNext ? internal.gridNext->internal.gridPrev : cell->tail) = internal.gridPrev;
     internal.gridPrev = internal.gridNext = nullptr;
     gridlink = nullptr;
+    --cell->count;
+    if (internal.binnedGroup == cell->group) --cell->sameGroup;
     TPhysics* w = detail::State().currentWorld.get();
     if (w && w->HoldsCell(cell)) --w->internal.binnedMasses;
 }
 
 int TMass::AddToGrid() {
     TPhysics* w = detail::State().currentWorld.get();
-    const int32_t size = w ? detail::GridSize(*w) : 0;
+    if (w) detail::Bin(*w, *this);
+    return 0;
+}
+
+bool detail::Bin(TPhysics& w, TMass& m) {
+    const int32_t size = GridSize(w);
     if (size < 1) {
-        RemoveFromGrid();
-        return 0;
+        m.RemoveFromGrid();
+        return false;
     }
-    detail::GridCellOf(*w, size, posX, posY, gridx, gridy);
-    GridCell& cell = w->Cell(gridx, gridy);
+    GridCellOf(w, size, m.posX, m.posY, m.gridx, m.gridy);
+    GridCell& cell = w.Cell(m.gridx, m.gridy);
+    MassBookkeeping& links = m.internal;
     // Already the last of its cell: taking it out and appending it again gives the same list.
     // The step bins every mass after integration and again in every iteration; most stay put.
-    if (gridlink == &cell && cell.tail == this) return 0;
-    RemoveFromGrid();
-    internal.gridPrev = cell.tail;
-    internal.gridNext = nullptr;
-    (cell.tail ? cell.tail->internal.gridNext : cell.head) = this;
-    cell.tail = this;
-    gridlink = &cell;
-    ++w->internal.binnedMasses;
-    return 0;
+    if (m.gridlink == &cell && cell.tail == &m) {
+        // Only its group may have changed since it was counted.
+        if (std::bit_cast<uint32_t>(links.binnedGroup) != std::bit_cast<uint32_t>(m.colGroup)) {
+            if (links.binnedGroup == cell.group) --cell.sameGroup;
+            if (m.colGroup == cell.group) ++cell.sameGroup;
+            links.binnedGroup = m.colGroup;
+        }
+        return false;
+    }
+    const bool joins = m.gridlink != &cell;
+    m.RemoveFromGrid();
+    links.gridPrev = cell.tail;
+    links.gridNext = nullptr;
+    (cell.tail ? cell.tail->internal.gridNext : cell.head) = &m;
+    cell.tail = &m;
+    m.gridlink = &cell;
+    if (cell.count++ == 0) {
+        cell.group = m.colGroup;
+        cell.sameGroup = 0;
+    }
+    if (m.colGroup == cell.group) ++cell.sameGroup;
+    links.binnedGroup = m.colGroup;
+    ++w.internal.binnedMasses;
+    return joins;
 }
 
 }  // namespace kinemo

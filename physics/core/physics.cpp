@@ -6,6 +6,7 @@
 #include "physics/core/constraint.h"
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/step_context.h"
 #include "physics/core/library.h"
 #include "physics/core/mass.h"
 #include "physics/zones/zone.h"
@@ -26,7 +27,7 @@ TPhysics::TPhysics() {
     zoneBroadPhase.Clear();
     bodyRegistry.Reset(detail::kRegistryCapacity);
     // Nor does an earlier world's last step speak for this one, which has taken none yet.
-    detail::State().step.lastFallback = detail::CopyRefusal::None;
+    detail::State().step.lastFallback = detail::OutsideCode::None;
     shiftgrid.assign(static_cast<size_t>(MAX_GRID) * MAX_GRID, GridCell{});
 }
 
@@ -134,19 +135,19 @@ int TPhysics::UseReorderedStep(int32_t flag) {
 }
 
 int TPhysics::SetThreadCount(int32_t n) {
-    if (TPhysics* w = currentWorld.get()) w->threads = std::min(MAX_THREADS, std::max(1, n));
+    if (TPhysics* w = currentWorld.get()) w->threads = detail::ClampThreads(n);
     return 0;
 }
 
 int32_t TPhysics::GetThreadCount() {
     const TPhysics* w = currentWorld.get();
-    return w ? w->threads : 1;
+    return w ? detail::ThreadsOf(*w) : 1;
 }
 
 const char* TPhysics::StepFallback() {
     if (!currentWorld) return "";  // a retired world's steps are over
-    const detail::CopyRefusal fallback = detail::State().step.lastFallback;
-    return fallback == detail::CopyRefusal::None ? "" : detail::Describe(fallback);
+    const detail::OutsideCode fallback = detail::State().step.lastFallback;
+    return fallback == detail::OutsideCode::None ? "" : detail::Describe(fallback);
 }
 
 int TPhysics::SetGridSize(int32_t n) {

@@ -14,10 +14,15 @@ namespace kinemo {
 
 class TMass;
 
-/// One cell of the broad-phase grid: an intrusive list of the masses binned in it, oldest first.
+/// One cell of the broad-phase grid: an intrusive list of the masses binned in it, oldest first,
+/// and what lets a step pass over a cell whose masses are all of one group: how many are binned
+/// in it, the group of the first that came into the empty cell, and how many of them have it.
 struct GridCell {
     TMass* head = nullptr;  ///< first mass binned in the cell, none when empty
     TMass* tail = nullptr;  ///< last mass binned in the cell, none when empty
+    int32_t count = 0;      ///< masses binned in the cell
+    int32_t sameGroup = 0;  ///< of those, the masses of `group`
+    float group = 0;        ///< the group of the mass that came into the empty cell
 };
 
 /// The world: bounds, gravity, friction, iterations, the broad-phase grid and the view. There is

@@ -1,11 +1,12 @@
-// The simulation step, written once (RunStep), over three stores of masses: the masses
-// themselves; a contiguous working copy of them (working_copy.h) that a step no code outside the
-// library can reach runs on instead; and, where the world allows it, that copy reordered for
-// threads and SIMD (reordered_copy.h). The first two see the same operations in the same order,
-// so their results are the same bit for bit; the third gives other results, the same for any
-// number of threads.
+// The simulation step, written once (RunStep), over three stores of masses: the masses in place
+// in slot order, checked again after every contact, when code outside the library may run
+// during the step; the masses in place in slot order with the answers a step keeps between
+// steps (guarded_masses.h), when no such code can; and, where the world allows it, the masses
+// reordered for threads and SIMD (reordered_masses.h). The first two see the same operations in
+// the same order, so their results are the same bit for bit; the third gives other results, the
+// same for any number of threads.
 //
-// On the masses themselves, every loop over a registry runs over slots 0 .. highWater-1, with
+// Where outside code may run, every loop over a registry runs over slots 0 .. highWater-1, with
 // highWater read once when the loop starts, and re-checks each slot as it goes: a collision hook
 // runs in the middle of the contact loop and may add or remove elements (or even replace the
 // world's registries). Elements that leave during the step stay alive until it ends
@@ -13,25 +14,49 @@
 
 #include <cstdint>
 #include <typeinfo>
-#include <vector>
 
 #include "physics/core/col_event.h"
-#include "physics/core/detail/emit_contact.h"
 #include "physics/core/constraint.h"
-#include "physics/core/mass.h"
-#include "physics/core/physics.h"
+#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/grid_cells.h"
+#include "physics/core/detail/guarded_masses.h"
+#include "physics/core/detail/in_slot_order.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
-#include "physics/core/detail/reordered_copy.h"
+#include "physics/core/detail/reordered_buffers.h"
+#include "physics/core/detail/reordered_masses.h"
+#include "physics/core/detail/step_buffers.h"
+#include "physics/core/detail/step_context.h"
 #include "physics/core/detail/step_guard.h"
-#include "physics/core/detail/working_copy.h"
 #include "physics/core/detail/zone_contacts.h"
+#include "physics/core/mass.h"
+#include "physics/core/physics.h"
 
 namespace kinemo {
 
 namespace {
+
+// The stages of a step, in their order. The masses move on (the stores that keep the order bin
+// each in the grid as it goes; the reordered one sorts them by the cells of a grid of its own),
+// last step's records go, the store readies what the iterations need (the zones' answers per
+// cell, the constraints by level or in colour batches), and then each iteration relaxes the
+// constraints and takes the masses to the bounds, the zones, and the masses they may meet. At
+// the end the reordered store writes the masses back, and the contacts become the step's
+// records.
+template <class Store>
+void RunStep(Store& store, int32_t iterations) {
+    store.Integrate();
+    store.SortByCell();
+    store.FlushEvents();
+    store.PrepareContacts();
+    for (int32_t it = 0; it < iterations; ++it) {
+        store.RelaxConstraints();
+        store.Collide();
+    }
+    store.WriteBack();
+    store.PublishRecords();
+}
 
 void CollideBounds(TPhysics& w, TMass& m) {
     detail::CollideBounds(w, m, [&](float x, float y, float depth) {
@@ -94,75 +119,79 @@ void SatisfyConstraints() {
     }
 }
 
-// The order of a step. The masses move on (each binned in the grid as it goes), last step's
-// events go, and then each iteration relaxes the constraints and takes the masses to the
-// bounds, the zones, and the masses they may meet.
-//
-// A store does each stage its own way: the two that keep the documented order visit the masses
-// in slot order (InSlotOrder); the reordered copy relaxes in colour batches and meets contacts
-// strip by strip, side by side. BeginStep, BeginContacts and EndContacts bracket what a store
-// keeps for the step.
-template <class Masses>
-void RunStep(TPhysics& w, Masses& masses) {
-    masses.BeginStep();
-    masses.Integrate(w);
-    masses.FlushEvents();
-    masses.BeginContacts();
-    const int32_t iterations = w.StepIterations();
-    for (int32_t it = 0; it < iterations; ++it) {
-        masses.RelaxConstraints();
-        masses.Collide(w);
-    }
-    masses.EndContacts();
-}
-
-// The masses themselves as the step's store: slots read anew at every loop and every mass, and
-// the virtual calls of classes of the user's own.
-class ObjectMasses : public detail::InSlotOrder<ObjectMasses> {
+// The masses in place, as the store of a step that outside code may reach: slots read anew at
+// every loop and every mass, the virtual calls of classes of the user's own, and every contact
+// reported as it happens.
+class OpenMasses : public detail::InSlotOrder<OpenMasses> {
 public:
-    explicit ObjectMasses(TPhysics& w) : w(w) {}
+    explicit OpenMasses(TPhysics& w) : w(w) {}
 
-    void BeginStep() {}
+    void SortByCell() {}
+    void FlushEvents() { detail::FlushEvents(); }
+    void PrepareContacts() {}
+    void RelaxConstraints() { SatisfyConstraints(); }
+    void WriteBack() {}
+    void PublishRecords() {}
+
+    const TPhysics& World() const { return w; }
     int32_t Count() const { return massRegistry.Limit(); }
     TMass* At(int32_t k) const { return massRegistry.At(k); }
     void Bin(int32_t, TMass& m) { m.AddToGrid(); }
-    void FlushEvents() { TColEvent::Flush(); }
-    void BeginContacts() {}
-    void RelaxConstraints() { SatisfyConstraints(); }
     void CollideBounds(int32_t, TMass& m) { kinemo::CollideBounds(w, m); }
     void CollideZones(int32_t, TMass& m) { detail::CollideZones(m); }
     void CollideNeighbours(int32_t, TMass& m) { kinemo::CollideNeighbours(w, m); }
     void CollideLaterMasses(int32_t slot, TMass& m) { kinemo::CollideLaterMasses(slot, m); }
-    void EndContacts() {}
 
 private:
     TPhysics& w;
 };
 
+detail::StepBuffers& Buffers(detail::StepState& step) {
+    if (!step.buffers) step.buffers.reset(new detail::StepBuffers);
+    return *step.buffers;
+}
+
+// The reordered step's buffers, with a pool of `threads` threads; the pool a step hands out
+// work through, none for one thread.
+detail::WorkerPool* ReorderedPool(detail::StepState& step, int32_t threads) {
+    if (!step.reordered) step.reordered.reset(new detail::ReorderedBuffers);
+    step.reordered->pool.Resize(threads);
+    return threads > 1 ? &step.reordered->pool : nullptr;
+}
+
 }  // namespace
+
+void detail::StepBuffersDelete::operator()(StepBuffers* buffers) const {
+    delete buffers;
+}
 
 int TPhysics::Update() {
     std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
     TPhysics& w = *world;
     detail::StepGuard guard;
-    // When no code outside the library can run during the step, it runs on the working copy.
-    detail::WorkingCopy copy(w);
-    // A reordered step spreads the taking of the copy over its threads too.
-    if (w.reorder) copy.SpreadOver(detail::ReorderedCopy::Pool(w.threads));
-    const detail::CopyRefusal refusal = copy.Take();
-    detail::State().step.lastFallback = w.reorder ? refusal : detail::CopyRefusal::None;
-    if (refusal == detail::CopyRefusal::None) {
-        if (w.reorder) {
-            detail::ReorderedCopy reordered(w, copy, w.threads);
-            RunStep(w, reordered);
-        } else {
-            RunStep(w, copy);
-        }
-        copy.Return();
+    detail::StepState& step = detail::State().step;
+    const detail::EventState& events = detail::State().events;
+    const detail::OutsideCode outside = detail::GuardedMasses::Check(w);
+    step.lastOutsideCode = outside;
+    step.lastFallback = w.reorder ? outside : detail::OutsideCode::None;
+    if (outside != detail::OutsideCode::None) {
+        OpenMasses masses(w);
+        RunStep(masses, w.StepIterations());
+        return 0;
+    }
+    ++step.guardedSteps;
+    detail::StepContext context{w, Buffers(step)};
+    context.iterations = w.StepIterations();
+    context.recordContacts = events.mode != TColEvent::MODE_DISCARD;
+    context.replaceForce = events.mode == TColEvent::MODE_REPLACE;
+    if (w.reorder) {
+        context.pool = ReorderedPool(step, detail::ThreadsOf(w));
+        detail::ReorderedMasses masses(context, *step.reordered);
+        RunStep(masses, context.iterations);
     } else {
-        ObjectMasses masses(w);
-        RunStep(w, masses);
+        detail::GuardedMasses masses(context);
+        RunStep(masses, context.iterations);
     }
     return 0;
 }

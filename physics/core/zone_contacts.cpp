@@ -18,4 +18,13 @@ void CollideZones(TMass& m) {
                      [](TZone& zone, TMass& mass) { zone.Collide(mass); });
 }
 
+bool ReadyZoneCells(ZoneCells& cells, const TPhysics& w, float largestRadius) {
+    if (zoneRegistry.Limit() <= 0) return false;
+    cells.Begin(w, largestRadius, zoneRegistry.Limit());
+#if KINEMO_VALIDATE
+    cells.Validate();
+#endif
+    return true;
+}
+
 }  // namespace kinemo::detail

@@ -100,9 +100,9 @@ std::vector<uint32_t> Trace(int (*step)(), size_t& massContacts) {
 TEST(OneGroupCellsTest, MassesComingIntoABodyAreMetAsByTheReferenceStep) {
     size_t referenceContacts = 0, contacts = 0;
     const std::vector<uint32_t> reference = Trace(&testing::ReferenceUpdate, referenceContacts);
-    const uint64_t copyStepsBefore = detail::State().step.copySteps;
+    const uint64_t guardedStepsBefore = detail::State().step.guardedSteps;
     const std::vector<uint32_t> actual = Trace(&TPhysics::Update, contacts);
-    EXPECT_EQ(detail::State().step.copySteps - copyStepsBefore, 160u);
+    EXPECT_EQ(detail::State().step.guardedSteps - guardedStepsBefore, 160u);
     EXPECT_GT(referenceContacts, 100u);
     EXPECT_EQ(contacts, referenceContacts);
     ASSERT_EQ(actual.size(), reference.size());
@@ -150,9 +150,9 @@ TEST(OneGroupCellsTest, MassesOfOneGroupMeetNothingUntilAnotherGroupComes) {
         SCOPED_TRACE(c.name);
         size_t referenceContacts = 0, contacts = 0;
         const std::vector<uint32_t> reference = OneGroupTrace(&testing::ReferenceUpdate, c.twist, referenceContacts);
-        const uint64_t copyStepsBefore = detail::State().step.copySteps;
+        const uint64_t guardedStepsBefore = detail::State().step.guardedSteps;
         const std::vector<uint32_t> actual = OneGroupTrace(&TPhysics::Update, c.twist, contacts);
-        EXPECT_EQ(detail::State().step.copySteps - copyStepsBefore, 60u);
+        EXPECT_EQ(detail::State().step.guardedSteps - guardedStepsBefore, 60u);
         EXPECT_EQ(referenceContacts > 0, c.meet) << referenceContacts;
         EXPECT_EQ(contacts, referenceContacts);
         EXPECT_TRUE(actual == reference);

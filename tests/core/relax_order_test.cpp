@@ -1,6 +1,6 @@
-// The order the step relaxes constraints in: every mass must see the relaxations that move it in
-// slot order (then every position comes out as before), while relaxations that share no moved
-// mass are brought together.
+// The order the step relaxes constraints in: every mass must see the relaxations that touch it in
+// slot order (then every position comes out as before), while relaxations that share no mass
+// are brought together.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace {
 struct OrderCase {
     std::string name;
     int32_t masses;
-    std::vector<int32_t> frozen;
     std::vector<std::pair<int32_t, int32_t>> pairs;  // in slot order
     bool reorders;  // whether independent relaxations are to be brought together
 };
@@ -46,74 +45,62 @@ std::vector<std::pair<int32_t, int32_t>> Chains(int32_t chains, int32_t links) {
 
 std::vector<OrderCase> Cases() {
     return {
-        {"cloth", 36, {0, 5}, Cloth(6, 6), true},
-        {"chains side by side", 20, {0}, Chains(4, 4), true},
-        {"one chain", 9, {}, Chains(1, 8), false},
-        {"spokes of a frozen hub", 7, {0}, {{0, 1}, {2, 0}, {0, 3}, {4, 0}, {0, 5}, {6, 0}}, false},
-        {"spokes of a free hub", 7, {}, {{0, 1}, {2, 0}, {0, 3}, {4, 0}, {0, 5}, {6, 0}}, false},
-        {"twice the same pair, one mass with itself, two frozen",
-         6,
-         {4, 5},
-         {{0, 1}, {2, 3}, {0, 1}, {2, 2}, {4, 5}, {3, 1}, {5, 0}},
-         true},
+        {"cloth", 36, Cloth(6, 6), true},
+        {"chains side by side", 20, Chains(4, 4), true},
+        {"one chain", 9, Chains(1, 8), false},
+        {"spokes of a hub", 7, {{0, 1}, {2, 0}, {0, 3}, {4, 0}, {0, 5}, {6, 0}}, false},
+        {"twice the same pair, one mass with itself", 6, {{0, 1}, {2, 3}, {0, 1}, {2, 2}, {4, 5}, {3, 1}, {5, 0}}, true},
     };
 }
 
-TEST(RelaxOrderTest, KeepsTheOrderOfEveryMovedMassAndBringsIndependentOnesTogether) {
+TEST(RelaxOrderTest, KeepsTheOrderOfEveryMassAndBringsIndependentOnesTogether) {
     for (const OrderCase& test : Cases()) {
         SCOPED_TRACE(test.name);
-        std::vector<CopyMass> masses(static_cast<size_t>(test.masses), CopyMass{});
-        for (const int32_t k : test.frozen) masses[static_cast<size_t>(k)].frozen = 1;
-        std::vector<CopyConstraint> constraints;
-        for (size_t k = 0; k < test.pairs.size(); ++k)
-            // The rest length names the constraint's slot.
-            constraints.push_back({test.pairs[k].first, test.pairs[k].second, static_cast<float>(k), 1, {0.5f, 0.5f}});
-        RelaxOrderBuffers buffers;
-        std::vector<CopyConstraint> ordered = constraints;
-        OrderByLevel(ordered, masses, buffers);
+        std::vector<int32_t> order;
+        LevelScratch scratch;
+        OrderByLevel(test.pairs, test.masses, order, scratch);
 
-        ASSERT_EQ(ordered.size(), constraints.size());
-        std::vector<bool> seen(constraints.size(), false);
-        std::vector<float> lastOfMass(masses.size(), -1);
+        ASSERT_EQ(order.size(), test.pairs.size());
+        std::vector<bool> seen(test.pairs.size(), false);
+        std::vector<int32_t> lastOfMass(static_cast<size_t>(test.masses), -1);
         bool moved = false;
-        for (size_t k = 0; k < ordered.size(); ++k) {
-            const CopyConstraint& c = ordered[k];
-            const size_t slot = static_cast<size_t>(c.restLength);
-            ASSERT_LT(slot, constraints.size());
-            EXPECT_FALSE(seen[slot]) << "constraint " << slot << " twice";
-            seen[slot] = true;
-            EXPECT_EQ(c.first, constraints[slot].first);
-            EXPECT_EQ(c.second, constraints[slot].second);
-            moved = moved || slot != k;
-            // Every relaxation reads both masses: it must come after all earlier ones that move
-            // either, and before all later ones.
-            for (const int32_t m : {c.first, c.second})
-                EXPECT_LT(lastOfMass[static_cast<size_t>(m)], c.restLength) << "mass " << m << " at " << k;
-            for (const int32_t m : {c.first, c.second})
-                if (!masses[static_cast<size_t>(m)].frozen) lastOfMass[static_cast<size_t>(m)] = c.restLength;
+        for (size_t k = 0; k < order.size(); ++k) {
+            const int32_t slot = order[k];
+            ASSERT_GE(slot, 0);
+            ASSERT_LT(static_cast<size_t>(slot), test.pairs.size());
+            EXPECT_FALSE(seen[static_cast<size_t>(slot)]) << "constraint " << slot << " twice";
+            seen[static_cast<size_t>(slot)] = true;
+            moved = moved || static_cast<size_t>(slot) != k;
+            // Every relaxation touches both masses: it must come after all earlier ones that
+            // touch either, and before all later ones.
+            const auto [first, second] = test.pairs[static_cast<size_t>(slot)];
+            for (const int32_t m : {first, second})
+                EXPECT_LT(lastOfMass[static_cast<size_t>(m)], slot) << "mass " << m << " at " << k;
+            for (const int32_t m : {first, second}) lastOfMass[static_cast<size_t>(m)] = slot;
         }
         EXPECT_EQ(moved, test.reorders);
     }
 }
 
 TEST(RelaxOrderTest, NeighboursInTheOrderOfAClothSeldomShareAMass) {
-    std::vector<CopyMass> masses(100 * 100, CopyMass{});
-    std::vector<CopyConstraint> constraints;
-    for (const auto& [first, second] : Cloth(100, 100)) constraints.push_back({first, second, 0, 1, {0.5f, 0.5f}});
-    const auto sharingNeighbours = [&] {
+    const std::vector<std::pair<int32_t, int32_t>> pairs = Cloth(100, 100);
+    const auto sharingNeighbours = [&](const std::vector<int32_t>& order) {
         size_t sharing = 0;
-        for (size_t k = 1; k < constraints.size(); ++k) {
-            const CopyConstraint &a = constraints[k - 1], &c = constraints[k];
+        for (size_t k = 1; k < order.size(); ++k) {
+            const auto a = pairs[static_cast<size_t>(order[k - 1])], c = pairs[static_cast<size_t>(order[k])];
             sharing += a.first == c.first || a.first == c.second || a.second == c.first || a.second == c.second;
         }
         return sharing;
     };
+    std::vector<int32_t> inSlotOrder(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) inSlotOrder[k] = static_cast<int32_t>(k);
     // In slot order, a mass's constraint to the right and the one below it come one after the
     // other; each waits for the one before.
-    EXPECT_GT(sharingNeighbours(), constraints.size() / 3);
-    RelaxOrderBuffers buffers;
-    OrderByLevel(constraints, masses, buffers);
-    EXPECT_LT(sharingNeighbours(), constraints.size() / 100);
+    EXPECT_GT(sharingNeighbours(inSlotOrder), pairs.size() / 3);
+    std::vector<int32_t> order;
+    LevelScratch scratch;
+    OrderByLevel(pairs, 100 * 100, order, scratch);
+    EXPECT_LT(sharingNeighbours(order), pairs.size() / 100);
 }
 
 
@@ -167,9 +154,9 @@ std::vector<uint32_t> ClothUnderChanges(int (*step)()) {
 
 TEST(RelaxOrderTest, ChangesBetweenStepsAreSeenByTheNextStep) {
     const std::vector<uint32_t> reference = ClothUnderChanges(&kinemo::testing::ReferenceUpdate);
-    const uint64_t copyStepsBefore = State().step.copySteps;
+    const uint64_t guardedStepsBefore = State().step.guardedSteps;
     const std::vector<uint32_t> actual = ClothUnderChanges(&TPhysics::Update);
-    EXPECT_EQ(State().step.copySteps - copyStepsBefore, 80u);
+    EXPECT_EQ(State().step.guardedSteps - guardedStepsBefore, 80u);
     ASSERT_EQ(actual.size(), reference.size());
     const auto at = std::mismatch(reference.begin(), reference.end(), actual.begin()).first - reference.begin();
     EXPECT_EQ(static_cast<size_t>(at), reference.size()) << "mass " << at % 72 / 2 << " after step " << at / 72 + 1;

@@ -24,7 +24,8 @@ constexpr int kSteps = 2000;
 
 // The mixed scene has elements of classes of their own and a zone with its own response, so its
 // steps always run on the masses themselves. The plain one has only the library's own classes
-// and hooks in one stretch: outside it the step runs on its working copy.
+// and hooks in one stretch: outside it no outside code can reach the step, which then keeps its
+// answers between steps.
 enum class Variant { kMixed, kPlain };
 constexpr int kPlainSteps = 1200;
 
@@ -423,17 +424,17 @@ TEST(StepReference, TheStepGivesTheReferenceResultsBitForBit) {
     EXPECT_GT(queued, 10000u);
 }
 
-TEST(StepReference, TheStepOnItsWorkingCopyGivesTheReferenceResultsBitForBit) {
+TEST(StepReference, TheGuardedStepGivesTheReferenceResultsBitForBit) {
     const int32_t groups = nextUniqueGroup;
     const std::vector<StepTrace> reference = MixedScene(&kinemo::testing::ReferenceUpdate, Variant::kPlain).Run();
     nextUniqueGroup = groups;
-    const uint64_t copyStepsBefore = detail::State().step.copySteps;
+    const uint64_t guardedStepsBefore = detail::State().step.guardedSteps;
     const std::vector<StepTrace> actual = MixedScene(&TPhysics::Update, Variant::kPlain).Run();
-    const uint64_t dense = detail::State().step.copySteps - copyStepsBefore;
+    const uint64_t guarded = detail::State().step.guardedSteps - guardedStepsBefore;
 
     EXPECT_EQ(FirstDifference(reference, actual), "");
-    // The steps with hooks ran on the masses, all others on the copy.
-    EXPECT_EQ(dense, static_cast<uint64_t>(kPlainSteps - 150));
+    // The steps with hooks checked everything as they went; all others were guarded.
+    EXPECT_EQ(guarded, static_cast<uint64_t>(kPlainSteps - 150));
     size_t kinds[4] = {};
     for (const StepTrace& t : reference)
         for (const EventRecord& e : t.queued)

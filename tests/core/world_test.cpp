@@ -59,7 +59,7 @@ TEST(WorldTest, IterationsAreBoundedSoThatNoCountHangsAStep) {
         EXPECT_EQ(w->i, c.kept) << c.asked;
     }
     // A count set on the field itself is bounded where the step reads it: both ways of stepping
-    // (the working copy without hooks, the general one with a hook registered) end at once.
+    // (the guarded one without hooks, the one that checks everything with a hook) end at once.
     auto body = TAdvBody::New();
     body->MassAdd(100, 100, 1, 5, 0, 1);
     body->MassAdd(110, 100, 1, 5, 0, 1);

@@ -125,9 +125,9 @@ TEST(ZoneCellsTest, MassesAmongScatteredZonesMoveAsWithTheReferenceStep) {
         SCOPED_TRACE(name);
         size_t referenceContacts = 0, contacts = 0;
         const auto reference = Trace(&testing::ReferenceUpdate, twist, referenceContacts);
-        const uint64_t copyStepsBefore = detail::State().step.copySteps;
+        const uint64_t guardedStepsBefore = detail::State().step.guardedSteps;
         const auto actual = Trace(&TPhysics::Update, twist, contacts);
-        EXPECT_EQ(detail::State().step.copySteps - copyStepsBefore, reference.size());
+        EXPECT_EQ(detail::State().step.guardedSteps - guardedStepsBefore, reference.size());
         EXPECT_GT(referenceContacts, 200u) << referenceContacts;
         EXPECT_EQ(contacts, referenceContacts);
         ASSERT_EQ(actual.size(), reference.size());

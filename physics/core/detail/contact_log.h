@@ -1,14 +1,14 @@
 #ifndef KINEMO_PHYSICS_CORE_DETAIL_CONTACT_LOG_H
 #define KINEMO_PHYSICS_CORE_DETAIL_CONTACT_LOG_H
-// The contacts of a step that runs on its working copy, gathered before they become events
+// The contacts of a step no outside code can reach, gathered before they become records
 // (internal to the library).
 //
 // Nothing outside the library reads the event queue while such a step runs, so its contacts are
-// merged per pair in a log that lives next to the copy (each mass keeps the pairs it keys in a few
-// slots of its own) and become records only when the step ends: in the order in which each pair
-// first met, with the position of its last contact and the force summed (or replaced) in contact
-// order. That is exactly what recording them one by one would have left in the queue and the
-// pair table, without a probe of the table or a write to a record per contact.
+// merged per pair in a log (each mass slot keeps the pairs its mass keys in a few places of its
+// own) and become records only when the step ends: in the order in which each pair first met,
+// with the position of its last contact and the force summed (or replaced) in contact order.
+// That is exactly what recording them one by one would have left in the queue and the pair
+// table, without a probe of the table per contact.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +24,12 @@ namespace kinemo::detail {
 
 class ContactLog {
 public:
-    /// Starts an empty log for a step whose copy has `places` masses, the active ones placed as
-    /// `placeOfSlot` says; `mode` is the event mode (TColEvent::MODE_REPLACE replaces the force
-    /// of a repeated contact, any other sums it).
-    void Begin(int32_t mode, const std::vector<int32_t>& placeOfSlot, size_t places);
+    /// Starts an empty log for a step over the mass slots [0, slots); `mode` is the event mode
+    /// (TColEvent::MODE_REPLACE replaces the force of a repeated contact, any other sums it).
+    void Begin(int32_t mode, size_t slots);
 
-    /// One contact, as EmitContact reports it. `keeperPlace` is the place in the copy of the
-    /// pair's keeper (see KeyedByPartner) when the caller knows it.
+    /// One contact, as EmitContact reports it. `keeperPlace` is the mass slot of the pair's
+    /// keeper (see KeyedByPartner) when the caller knows it, -1 otherwise.
     void Add(int32_t kind, TMass& mass, TObject* partner, float x, float y, float force, int32_t keeperPlace) {
         // Most contacts repeat a pair the keeper holds in its slots.
         const bool byPartner = KeyedByPartner(kind, mass, partner);
@@ -58,8 +57,8 @@ public:
 
 private:
     using Entry = EventRecord;
-    // The pairs a mass keys, by the other object; a mass with more pairs than slots keeps the
-    // rest in the overflow table.
+    // The pairs a mass keys, by the other object; a mass with more pairs than places here keeps
+    // the rest in the overflow table.
     struct Slots {
         static constexpr int32_t kCount = 4;
         uint32_t stamp;  // the slots hold this step's pairs while it equals the log's
@@ -86,9 +85,8 @@ private:
 
     bool replace = false;
     uint32_t stamp = 0;
-    const std::vector<int32_t>* placeOfSlot = nullptr;
     std::vector<Entry> entries;  // in order of each pair's first contact
-    std::vector<Slots> slots;    // per place
+    std::vector<Slots> slots;    // per mass slot
     std::vector<OverflowEntry> overflow;  // open addressing, size a power of two or 0
     std::vector<uint32_t> overflowUsed;
 };

@@ -27,8 +27,6 @@ class TObject;
 
 namespace detail {
 
-class ContactLog;
-
 /// One pair's contacts since the last Flush, merged: the first contact's kind and parties, the
 /// last one's point, and the force as the mode sums it.
 struct EventRecord {
@@ -69,8 +67,6 @@ struct EventState {
     /// The mode of Emit: TColEvent::MODE_DISCARD, MODE_UPDATE (the default) or MODE_REPLACE;
     /// any other value acts as MODE_UPDATE.
     int32_t mode = TColEvent::MODE_UPDATE;
-    /// While a step gathers its contacts itself, the log they go to; none otherwise.
-    ContactLog* log = nullptr;
 
     /// Merges a repeated contact of the pair of record k: the latest point, the force as the
     /// mode says (the sum for any mode but MODE_REPLACE).

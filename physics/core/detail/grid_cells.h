@@ -44,6 +44,12 @@ inline void GridCellOf(const TPhysics& w, int32_t size, float x, float y, int32_
     gy = fy >= last ? size - 1 : (fy > 0 ? static_cast<int32_t>(fy) : 0);
 }
 
+/// TMass::AddToGrid of a mass in the world w, which need not be current: takes it out of the
+/// cell it is binned in and appends it to the list of the cell of its position (nothing when it
+/// is the last there already), keeping the cells' counts. True when it came into a cell it was
+/// not binned in.
+bool Bin(TPhysics& w, TMass& m);
+
 }  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_GRID_CELLS_H

@@ -12,14 +12,15 @@ namespace kinemo::detail {
 // The documented order of the stages that visit masses: every mass in slot order, and for each
 // the bounds, the zones, and then the masses it may meet, through the grid or every later one.
 //
-// A store gives the loop's extent (Count, read anew at each loop) and the mass at a place (At,
-// none for an empty slot), and does each operation to one mass, given with its place, its own
-// way.
+// A store gives its world (World), the loop's extent (Count, read anew at each loop) and the
+// mass at a place (At, none for an empty slot), and does each operation to one mass, given with
+// its place, its own way.
 template <class Store>
 class InSlotOrder {
 public:
-    void Integrate(const TPhysics& w) {
+    void Integrate() {
         Store& masses = static_cast<Store&>(*this);
+        const TPhysics& w = masses.World();
         for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
             auto* m = masses.At(k);
             if (!m) continue;
@@ -28,8 +29,9 @@ public:
         }
     }
 
-    void Collide(const TPhysics& w) {
+    void Collide() {
         Store& masses = static_cast<Store&>(*this);
+        const TPhysics& w = masses.World();
         for (int32_t k = 0, count = masses.Count(); k < count; ++k) {
             auto* m = masses.At(k);
             if (!m) continue;

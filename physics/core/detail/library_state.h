@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "physics/core/col_event.h"
-#include "physics/core/detail/copy_refusal.h"
+#include "physics/core/detail/outside_code.h"
 #include "physics/core/detail/event_state.h"
 #include "physics/core/detail/registry.h"
 #include "physics/zones/detail/zone_broad_phase.h"
@@ -26,12 +26,10 @@ class TPhysics;
 
 namespace detail {
 
-struct WorkingCopyBuffers;
-
-/// Frees the working copy's buffers where their type is known, so that the state needs only
-/// its name.
-struct WorkingCopyBuffersDelete {
-    void operator()(WorkingCopyBuffers* buffers) const;
+struct StepBuffers;
+/// Deletes the buffers of the steps no outside code can reach where their type is complete.
+struct StepBuffersDelete {
+    void operator()(StepBuffers* buffers) const;
 };
 struct ReorderedBuffers;
 /// Deletes the reordered step's buffers where their type is complete.
@@ -39,26 +37,27 @@ struct ReorderedBuffersDelete {
     void operator()(ReorderedBuffers* buffers) const;
 };
 
-/// The time a step runs (see StepGuard).
+/// The time a step runs (see StepGuard), and what steps keep from one to the next.
 struct StepState {
     /// Nesting of running steps; 0 outside a step.
     int32_t depth = 0;
     /// Elements the registries let go while a step runs, kept alive until it ends.
     std::vector<std::shared_ptr<void>> graveyard;
-    /// The buffers of the working copy (see working_copy.h); made by the first step and kept
-    /// from then on, so steady steps allocate nothing for them.
-    std::unique_ptr<WorkingCopyBuffers, WorkingCopyBuffersDelete> workingCopy;
+    /// What the steps that no outside code can reach keep (see step_buffers.h); made by the
+    /// first such step and kept from then on, so steady steps allocate nothing for it.
+    std::unique_ptr<StepBuffers, StepBuffersDelete> buffers;
     /// The reordered step's threads and buffers; made by its first step.
     std::unique_ptr<ReorderedBuffers, ReorderedBuffersDelete> reordered;
-    /// Steps run on the working copy since the library started, for tests and benchmarks.
-    uint64_t copySteps = 0;
+    /// Steps since the library started that no outside code could reach, for tests and
+    /// benchmarks.
+    uint64_t guardedSteps = 0;
     /// Of those, the steps that reordered their work.
     uint64_t reorderedSteps = 0;
-    /// Why the last step (the outermost, or a nested one) did not run on the copy.
-    CopyRefusal lastRefusal = CopyRefusal::None;
+    /// The outside code that could run during the last step (the outermost, or a nested one).
+    OutsideCode lastOutsideCode = OutsideCode::None;
     /// Why the last step kept the order of its work although its world allowed reordering;
     /// None when it was reordered or reordering was not allowed.
-    CopyRefusal lastFallback = CopyRefusal::None;
+    OutsideCode lastFallback = OutsideCode::None;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step
@@ -83,6 +82,9 @@ struct LibraryState {
     ActiveRegistry<TZone> zoneRegistry;
     /// Bodies by body number (TAdvBody::aIndex); what GetAdvBody of an element looks up.
     ActiveRegistry<TAdvBody> bodyRegistry;
+    /// Counts the changes of any constraint's masses (ConstraintEnd): with constraintRegistry's
+    /// changes, what tells the step that the order it relaxes the constraints in still holds.
+    uint64_t constraintEndChanges = 0;
 };
 
 /// The one state object. Use State() to reach it.

@@ -1,7 +1,7 @@
 #pragma once
 // What the library keeps on a mass for its own use and that is no part of the mass's data: the
-// links of the grid cell list it is binned in. TMass holds it; nothing outside the library reads
-// it.
+// links of the grid cell list it is binned in and the group it was counted under there. TMass
+// holds it; nothing outside the library reads it.
 
 namespace kinemo {
 
@@ -14,6 +14,8 @@ struct MassBookkeeping {
     /// while it is not binned.
     TMass* gridPrev = nullptr;
     TMass* gridNext = nullptr;
+    /// The group the mass had when it was counted in its cell (GridCell::sameGroup).
+    float binnedGroup = 0;
 };
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/assert.h"
@@ -40,6 +41,11 @@ struct ActiveRegistry {
     int32_t highWater = 0;                  ///< slots 0 .. highWater-1 handed out since the last reset
     std::vector<int32_t> freeSlots;         ///< stack of released slots, as long as slots
     int32_t freeCount = 0;
+    /// Registered elements of a class derived from T, whose own operations a step must call.
+    int32_t ofOwnClass = 0;
+    /// Counts every change of which element holds which slot: what a step keeps about the
+    /// registered elements holds while this stays the same.
+    uint64_t changes = 0;
 
     /// Empty registry with `capacity` slots (0 leaves it without slots).
     void Reset(int32_t capacity) {
@@ -49,6 +55,8 @@ struct ActiveRegistry {
         freeSlots.assign(static_cast<size_t>(capacity), 0);
         highWater = 0;
         freeCount = 0;
+        ofOwnClass = 0;
+        ++changes;
     }
 
     /// Element at slot k, nullptr for an empty slot or one outside the table.
@@ -77,6 +85,8 @@ struct ActiveRegistry {
         }
         slots[static_cast<size_t>(slot)] = element;
         element->aIndex = slot;
+        if (OfOwnClass(*element)) ++ofOwnClass;
+        ++changes;
     }
 
     /// Empties the element's slot and sets its aIndex to -1. An element whose slot belongs to
@@ -90,12 +100,17 @@ struct ActiveRegistry {
         if (At(slot) != &element) return;
         freeSlots[static_cast<size_t>(freeCount++)] = slot;
         std::shared_ptr<T> keep = std::move(slots[static_cast<size_t>(slot)]);
+        if (OfOwnClass(element)) --ofOwnClass;
+        ++changes;
         if (freeCount == highWater) {
             highWater = 0;
             freeCount = 0;
         }
         DeferRelease(std::move(keep), kRecordsMayName<T>);
     }
+
+private:
+    static bool OfOwnClass(const T& element) { return typeid(element) != typeid(T); }
 };
 
 }  // namespace kinemo::detail

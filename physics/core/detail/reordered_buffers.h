@@ -4,20 +4,26 @@
 // that a steady step allocates nothing (internal to the library).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/event_state.h"
+#include "physics/core/detail/mass_summary.h"
 #include "physics/core/detail/worker_pool.h"
+
+namespace kinemo {
+class TConstraint;
+class TMass;
+}
 
 namespace kinemo::detail {
 
 /// The masses in contiguous arrays, one per field: the active ones ordered by the cell of the
-/// step's own grid, then the inactive ones constraints hold, in the working copy's order.
+/// step's own grid, then the inactive ones constraints hold, by place.
 struct MassArrays {
     std::vector<float> posX, posY, oldPosX, oldPosY, radius, colGroup, mass, friction;
     std::vector<int32_t> frozen;
-    std::vector<int32_t> place;  ///< each one's place in the working copy
+    std::vector<int32_t> place;  ///< each one's place (ReorderedBuffers::objects)
 
     void Resize(size_t n) {
         for (std::vector<float>* v : {&posX, &posY, &oldPosX, &oldPosY, &radius, &colGroup, &mass, &friction})
@@ -25,6 +31,14 @@ struct MassArrays {
         frozen.resize(n);
         place.resize(n);
     }
+};
+
+/// What the integration found in one run of masses, joined in order for the whole step.
+struct RunSummary {
+    MassSummary masses;
+    /// The extent of the finite positions of the masses that collide (group other than 0), and
+    /// the widest finite radius among them.
+    float minX, minY, maxX, maxY, widest;
 };
 
 /// The constraints by colour: within a batch no two share a mass, so a batch is relaxed side by
@@ -38,16 +52,26 @@ struct ConstraintBatches {
     /// -1 where the mass is frozen and keeps its place, 0 otherwise.
     std::vector<int32_t> keepFirst, keepSecond;
 
-    // The colouring, kept while the working copy keeps its constraint layout.
+    // The colouring, kept while the order of relaxation it was made from is.
     bool coloured = false;
-    uint64_t layoutGeneration = 0;  ///< of the working copy's layout it was made for
-    std::vector<int32_t> order;  ///< the working copy's constraints, batch by batch
+    uint64_t colouredFor = 0;  ///< the generation of the order of relaxation it was made from
+    /// The constraints by their place in the order of relaxation, batch by batch.
+    std::vector<int32_t> order;
     /// Batch k is [colourStart[k], colourStart[k + 1]) of `order`; the last batch holds what took
     /// no colour and is relaxed in order.
     std::vector<int32_t> colourStart;
+
+    // The places of each constraint's masses, by the order of relaxation, kept while it is and
+    // no mass takes or gives up a slot.
+    bool placed = false;
+    uint64_t placedFor = 0;    ///< the generation of the order of relaxation
+    uint64_t massChanges = 0;  ///< massRegistry's changes when the places were found
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    std::vector<TMass*> inactive;  ///< the inactive masses among them, by place after the active ones
+
     // Scratch of the colouring, kept for its buffers.
     std::vector<uint64_t> used;   ///< per mass, the colours its constraints took
-    std::vector<uint8_t> colour;  ///< per constraint of the working copy
+    std::vector<uint8_t> colour;  ///< per constraint of the order of relaxation
     std::vector<int32_t> fill;    ///< per batch, where its next constraint goes in `order`
 };
 
@@ -67,8 +91,13 @@ struct PairHeads {
 
 struct ReorderedBuffers {
     WorkerPool pool;
+    /// The step's masses by place: the active ones in slot order, then the inactive ones the
+    /// constraints hold.
+    std::vector<TMass*> objects;
+    std::vector<int32_t> placeOfSlot;   ///< slot -> place, -1 for an empty slot
+    std::vector<RunSummary> runs;       ///< the integration's runs, summed up
     MassArrays masses;
-    std::vector<int32_t> indexOfPlace;  ///< place in the working copy -> index in `masses`
+    std::vector<int32_t> indexOfPlace;  ///< place -> index in `masses`
     std::vector<int32_t> cellOfPlace;   ///< the step's grid cell of each active mass
     std::vector<int32_t> cellStart;     ///< cell k holds indices [cellStart[k], cellStart[k + 1])
     ConstraintBatches constraints;

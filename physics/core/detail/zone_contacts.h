@@ -9,6 +9,7 @@
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/zone_cells.h"
 #include "physics/zones/detail/zone_broad_phase.h"
+#include "physics/zones/detail/zone_hit.h"
 #include "physics/zones/zone.h"
 
 namespace kinemo {
@@ -87,6 +88,28 @@ void CollideZonesWith(M& m, int32_t limit, const std::vector<int32_t>* candidate
                                : zoneBroadPhase.Query(m.posX, m.posY, m.radius, from, limit);
         }
     }
+}
+
+/// Readies the zones' answers per cell for a step whose masses are at most `largestRadius`
+/// wide; false when there is no active zone to meet.
+bool ReadyZoneCells(ZoneCells& cells, const TPhysics& w, float largestRadius);
+
+/// The zones acting on a mass of any type with a mass's fields, in a step where every zone is a
+/// plain TZone with the standard response and no outside code runs: each contact is worked out
+/// here and told to `report(zone, hit)`. A mass no zone can reach is left alone, as asking them
+/// would.
+template <class M, class Report>
+void MeetPlainZones(ZoneCells& cells, M& m, Report&& report) {
+    if (cells.NoZoneCanReach(m.posX, m.posY)) return;
+    const int32_t limit = zoneRegistry.Limit();
+    const std::vector<int32_t>* near = zoneBroadPhase.enabled ? cells.Near(m.posX, m.posY, m.radius, 0, limit) : nullptr;
+    if (near && near->empty()) return;
+    CollideZonesWith(m, limit, near, &cells, [&](TZone& zone, M& mass) {
+        ZoneHit hit;
+        if (!FindZoneHit(zone, mass.posX, mass.posY, mass.radius, hit)) return;
+        DefaultZoneResponse(zone.friction, mass, hit.normalX, hit.normalY, hit.depth);
+        report(zone, hit);
+    });
 }
 
 }  // namespace detail

@@ -1,7 +1,7 @@
-// When the step runs on its working copy of the masses and when on the masses themselves. That
-// both give the same results is the reference test's part; here, that code outside the library
-// that could run during a step always makes it run on the masses themselves, and what the copy
-// keeps.
+// When a step keeps answers from one step to the next (no code outside the library can run
+// during it) and when it checks everything after every contact. That both give the same results
+// is the reference test's part; here, that any code outside the library that could run during a
+// step is noticed, and what the guarded step leaves in the grid.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ int SteppingResponse(TZone&, TMass&, float, float, float) {
     return 0;
 }
 
-class WorkingCopyTest : public ::testing::Test {
+class GuardedStepTest : public ::testing::Test {
 protected:
     void SetUp() override {
         detail::ResetLibrary();
@@ -57,14 +57,14 @@ protected:
         return m;
     }
 
-    // Whether one step ran on the working copy.
-    static bool StepRanOnCopy() {
-        const uint64_t before = detail::State().step.copySteps;
+    // Whether one step was guarded: no outside code could run during it.
+    static bool StepWasGuarded() {
+        const uint64_t before = detail::State().step.guardedSteps;
         TPhysics::Update();
-        return detail::State().step.copySteps != before;
+        return detail::State().step.guardedSteps != before;
     }
-    // Why the last step did not.
-    static detail::CopyRefusal LastRefusal() { return detail::State().step.lastRefusal; }
+    // What outside code could run during the last step.
+    static detail::OutsideCode LastOutsideCode() { return detail::State().step.lastOutsideCode; }
 
 public:  // for the table of cases
     std::vector<MassPtr> masses;
@@ -74,41 +74,49 @@ public:  // for the table of cases
     std::vector<ConstraintPtr> kept;
 };
 
-TEST_F(WorkingCopyTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
-    using enum detail::CopyRefusal;
+TEST_F(GuardedStepTest, EveryWayOutsideCodeMayRunIsNoticed) {
+    using enum detail::OutsideCode;
     const struct {
         std::string what;
-        std::function<void(WorkingCopyTest&)> change;
-        detail::CopyRefusal refusal;
+        std::function<void(GuardedStepTest&)> change;
+        detail::OutsideCode outside;
     } cases[] = {
-        {"plain elements", [](WorkingCopyTest&) {}, None},
-        {"a collision hook", [](WorkingCopyTest&) { AddHook(colHookId, &PassHook); }, CollisionHook},
-        {"a mass of a class of its own", [](WorkingCopyTest&) { Active(std::make_shared<TOwnMass>()); }, MassOfItsOwnClass},
+        {"plain elements", [](GuardedStepTest&) {}, None},
+        {"a collision hook", [](GuardedStepTest&) { AddHook(colHookId, &PassHook); }, CollisionHook},
+        {"a mass of a class of its own", [](GuardedStepTest&) { Active(std::make_shared<TOwnMass>()); }, MassOfItsOwnClass},
         {"a constraint of a class of its own",
-         [](WorkingCopyTest& t) {
+         [](GuardedStepTest& t) {
              auto c = std::make_shared<TOwnConstraint>();
              c->m = {t.masses[2], t.masses[3]};
              c->AddRef();
          },
          ConstraintOfItsOwnClass},
+        // Relaxing it calls nothing of its own: the step moves it as any mass.
         {"an inactive mass of a class of its own held by a constraint",
-         [](WorkingCopyTest& t) {
+         [](GuardedStepTest& t) {
              auto own = std::make_shared<TOwnMass>();
              t.link->m[1] = own;
          },
-         MassOfItsOwnClass},
-        {"a zone of a class of its own", [](WorkingCopyTest&) { std::make_shared<TOwnZone>()->Activate(); }, ZoneOfItsOwnClass},
-        {"a zone with its own response", [](WorkingCopyTest& t) { t.line->OverrideCollision(&StillResponse); },
+         None},
+        {"a mass of a class of its own let go again",
+         [](GuardedStepTest&) {
+             auto own = std::make_shared<TOwnMass>();
+             own->AddRef();
+             own->SubRef();
+         },
+         None},
+        {"a zone of a class of its own", [](GuardedStepTest&) { std::make_shared<TOwnZone>()->Activate(); }, ZoneOfItsOwnClass},
+        {"a zone with its own response", [](GuardedStepTest& t) { t.line->OverrideCollision(&StillResponse); },
          ZoneResponseOfItsOwn},
         {"a zone's default response restored",
-         [](WorkingCopyTest& t) {
+         [](GuardedStepTest& t) {
              t.line->OverrideCollision(&StillResponse);
              t.line->OverrideCollision(nullptr);
          },
          None},
-        {"a constraint on a mass let go", [](WorkingCopyTest& t) { t.masses[1]->SubRef(); }, None},
+        {"a constraint on a mass let go", [](GuardedStepTest& t) { t.masses[1]->SubRef(); }, None},
         {"constraints on 65 masses let go",
-         [](WorkingCopyTest& t) {
+         [](GuardedStepTest& t) {
              for (int k = 0; k < 65; ++k) {
                  auto a = TMass::Create(20, 20, 1, 1, 0, 9), b = TMass::Create(30, 20, 1, 1, 0, 9);
                  auto c = TConstraint::Create(a, b, 10, 1);
@@ -118,52 +126,55 @@ TEST_F(WorkingCopyTest, OnlyAStepNoOutsideCodeCanReachRunsOnTheCopy) {
                  t.kept.push_back(c);
              }
          },
-         TooManyInactiveMasses},
+         None},
         {"an inactive mass put into the grid",
-         [](WorkingCopyTest& t) {
+         [](GuardedStepTest& t) {
              t.stray = TMass::Create(10, 10, 1, 2, 0, 5);
              t.stray->AddToGrid();
          },
          MassBinnedByHand},
-        {"a grid without cells", [](WorkingCopyTest&) { currentWorld->gridsize = 0; }, NoGridCells},
-        {"a step from inside a step", [](WorkingCopyTest& t) { t.line->OverrideCollision(&SteppingResponse); },
+        {"a grid without cells", [](GuardedStepTest&) { currentWorld->gridsize = 0; }, NoGridCells},
+        {"a step from inside a step", [](GuardedStepTest& t) { t.line->OverrideCollision(&SteppingResponse); },
          NestedStep},
     };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
         c.change(*this);
-        if (c.refusal == NestedStep) {
-            for (int k = 0; k < 200 && LastRefusal() != NestedStep; ++k) TPhysics::Update();  // until a mass meets the line
-            EXPECT_EQ(LastRefusal(), NestedStep) << c.what;
+        if (c.outside == NestedStep) {
+            for (int k = 0; k < 200 && LastOutsideCode() != NestedStep; ++k) TPhysics::Update();  // until a mass meets the line
+            EXPECT_EQ(LastOutsideCode(), NestedStep) << c.what;
             continue;
         }
-        EXPECT_EQ(StepRanOnCopy(), c.refusal == None) << c.what;
-        EXPECT_EQ(LastRefusal(), c.refusal) << c.what << ": " << detail::Describe(LastRefusal());
+        EXPECT_EQ(StepWasGuarded(), c.outside == None) << c.what;
+        EXPECT_EQ(LastOutsideCode(), c.outside) << c.what << ": " << detail::Describe(LastOutsideCode());
     }
 }
 
-TEST_F(WorkingCopyTest, AnInactiveMassBinnedByHandIsStillMet) {
-    // The walk through the grid meets whatever is binned there; the copy would know only the
-    // active masses, so this step must run on the masses themselves and push the stray mass.
+TEST_F(GuardedStepTest, AnInactiveMassBinnedByHandIsStillMet) {
+    // The walk through the grid meets whatever is binned there, and nothing holds the stray mass
+    // for the records, so this step checks everything as it goes and pushes the stray mass.
     auto stray = TMass::Create(masses[5]->posX + 4, 100, 1, 3, 0, 7);
     stray->AddToGrid();
-    EXPECT_FALSE(StepRanOnCopy());
+    EXPECT_FALSE(StepWasGuarded());
     EXPECT_NE(stray->posX, masses[5]->posX + 4);
-    // Once it has left the grid, steps run on the copy again.
+    // Once it has left the grid, steps are guarded again.
     stray->RemoveFromGrid();
-    EXPECT_TRUE(StepRanOnCopy());
+    EXPECT_TRUE(StepWasGuarded());
 }
 
-TEST_F(WorkingCopyTest, TheCopyLeavesTheGridListsAsTheStepOnTheMassesWould) {
-    // Every active mass binned, each list linked both ways and ending at its cell's tail.
-    for (int n = 0; n < 20; ++n) ASSERT_TRUE(StepRanOnCopy());
+TEST_F(GuardedStepTest, TheGridListsHoldEveryActiveMassWithItsCellsCounts) {
+    // Every active mass binned, each list linked both ways and ending at its cell's tail, with the
+    // cell's counts of its masses and of the group of the first.
+    masses[2]->SetColGroup(7);  // a group changed between steps is counted anew
+    for (int n = 0; n < 20; ++n) ASSERT_TRUE(StepWasGuarded());
     TPhysics& w = *currentWorld;
     size_t binned = 0;
     for (int32_t x = 0; x < TPhysics::MAX_GRID; ++x) {
         for (int32_t y = 0; y < TPhysics::MAX_GRID; ++y) {
             GridCell& cell = w.Cell(x, y);
             TMass* prev = nullptr;
+            int32_t count = 0, sameGroup = 0;
             for (TMass* m = cell.head; m; m = m->internal.gridNext) {
                 EXPECT_EQ(m->gridlink, &cell);
                 EXPECT_EQ(m->internal.gridPrev, prev);
@@ -171,8 +182,12 @@ TEST_F(WorkingCopyTest, TheCopyLeavesTheGridListsAsTheStepOnTheMassesWould) {
                 EXPECT_EQ(m->gridy, y);
                 prev = m;
                 ++binned;
+                ++count;
+                sameGroup += m->colGroup == cell.group;
             }
             EXPECT_EQ(cell.tail, prev);
+            EXPECT_EQ(cell.count, count);
+            EXPECT_EQ(cell.sameGroup, sameGroup);
         }
     }
     EXPECT_EQ(binned, masses.size());

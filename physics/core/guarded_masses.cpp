@@ -1,0 +1,134 @@
+// A step that no code outside the library can reach: when it may run so, and what it keeps. The
+// order of the step is RunStep's (step.cpp); the operations on a mass are in guarded_masses.h.
+
+#include "physics/core/detail/guarded_masses.h"
+
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
+#include "physics/core/constraint.h"
+#include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/integrate.h"
+#include "physics/core/detail/relax.h"
+#include "platform/assert.h"
+#include "platform/hooks.h"
+
+namespace kinemo::detail {
+
+OutsideCode GuardedMasses::Check(const TPhysics& w) {
+    const LibraryState& state = State();
+    if (state.step.depth != 1) return OutsideCode::NestedStep;
+    if (HasHooks(colHookId)) return OutsideCode::CollisionHook;
+    if (GridSize(w) < 1) return OutsideCode::NoGridCells;
+    if (state.massRegistry.ofOwnClass > 0) return OutsideCode::MassOfItsOwnClass;
+    if (state.constraintRegistry.ofOwnClass > 0) return OutsideCode::ConstraintOfItsOwnClass;
+    if (state.zoneRegistry.ofOwnClass > 0) return OutsideCode::ZoneOfItsOwnClass;
+    for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit; ++k) {
+        const TZone* zone = zoneRegistry.At(k);
+        if (zone && zone->ColResponse != &TZone::ColDefault) return OutsideCode::ZoneResponseOfItsOwn;
+    }
+    // Every active mass is binned in the current world's grid once it has cells; more binned
+    // masses than active ones means one was put there from outside. The walk would meet it, and
+    // nothing keeps it alive for the records.
+    const int32_t active = state.massRegistry.highWater - state.massRegistry.freeCount;
+    if (w.internal.binnedMasses > active) return OutsideCode::MassBinnedByHand;
+    return OutsideCode::None;
+}
+
+void GuardedMasses::Integrate() {
+    const float gx = w.gravityX, gy = w.gravityY;
+    summary = MassSummary{};
+    for (int32_t k = 0, count = Count(); k < count; ++k) {
+        TMass* m = massRegistry.At(k);
+        if (!m) continue;
+        detail::Integrate(*m, gx, gy);
+        detail::Bin(w, *m);
+        summary.Add(m->colGroup, m->radius);
+    }
+}
+
+void GuardedMasses::PrepareContacts() {
+    if (c.recordContacts) {
+        b.log.Begin(c.replaceForce ? TColEvent::MODE_REPLACE : TColEvent::MODE_UPDATE,
+                    static_cast<size_t>(massRegistry.Limit()));
+    }
+    hasZones = ReadyZoneCells(b.zoneCells, w, summary.largestRadius);
+    passOneGroupCells = w.gridon && summary.OneGroupCellsPay();
+    if (passOneGroupCells && (b.oneGroupAround.empty() || ++b.oneGroupStep == 0)) {
+        b.oneGroupAround.assign(kGridCells, 0);
+        b.oneGroupStep = 1;
+    }
+    if (c.iterations > 0) b.relaxOrder.Current();
+}
+
+void GuardedMasses::RelaxConstraints() {
+    for (TConstraint* c : b.relaxOrder.Current()) Relax(*c);
+}
+
+void GuardedMasses::PublishRecords() {
+#if KINEMO_VALIDATE
+    ValidateGrid();
+#endif
+    if (c.recordContacts) b.log.Publish();
+}
+
+void GuardedMasses::Unsettle(int32_t gx, int32_t gy) {
+    for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, size - 1); ++cx)
+        for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, size - 1); ++cy)
+            b.oneGroupAround[static_cast<size_t>(CellIndex(cx, cy))] = 0;
+}
+
+// Each cell of an active mass must list its masses with the right counts; and a cell marked as
+// walked with one group around it must still have only one group in its neighbourhood.
+void GuardedMasses::ValidateGrid() const {
+    std::vector<const GridCell*> cells;
+    for (int32_t k = 0, limit = massRegistry.Limit(); k < limit; ++k)
+        if (const TMass* m = massRegistry.At(k); m && m->gridlink) cells.push_back(m->gridlink);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    bool holds = true;
+    for (const GridCell* cell : cells) {
+        int32_t count = 0, sameGroup = 0;
+        for (const TMass *m = cell->head, *prev = nullptr; m && count <= cell->count; prev = m, m = m->internal.gridNext) {
+            holds = holds && m->gridlink == cell && m->internal.gridPrev == prev;
+            ++count;
+            if (m->internal.binnedGroup == cell->group) ++sameGroup;
+            holds = holds && (m->internal.binnedGroup == m->colGroup || m->colGroup != m->colGroup);
+        }
+        holds = holds && count == cell->count && sameGroup == cell->sameGroup;
+    }
+    KINEMO_ASSERT(holds && "the grid's cells must list their masses with the right counts");
+    if (!passOneGroupCells) return;
+    for (size_t c = 0; c < b.oneGroupAround.size(); ++c) {
+        if (b.oneGroupAround[c] != b.oneGroupStep) continue;
+        const int32_t gx = CellX(static_cast<int32_t>(c)), gy = CellY(static_cast<int32_t>(c));
+        bool any = false;
+        float group = 0;
+        for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, size - 1); ++cx)
+            for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, size - 1); ++cy)
+                for (const TMass* m = w.Cell(cx, cy).head; m; m = m->internal.gridNext) {
+                    holds = holds && (!any || m->colGroup == group);
+                    any = true;
+                    group = m->colGroup;
+                }
+    }
+    KINEMO_ASSERT(holds && "a cell marked as having one group around it must have no other near it");
+}
+
+const char* Describe(OutsideCode code) {
+    switch (code) {
+        case OutsideCode::None: return "none: no code outside the library can run during the step";
+        case OutsideCode::NestedStep: return "a step nested in another";
+        case OutsideCode::CollisionHook: return "a collision hook is registered";
+        case OutsideCode::NoGridCells: return "the grid has no cells";
+        case OutsideCode::ZoneOfItsOwnClass: return "a zone of a class of its own";
+        case OutsideCode::ZoneResponseOfItsOwn: return "a zone with a response of its own";
+        case OutsideCode::MassOfItsOwnClass: return "a mass of a class of its own";
+        case OutsideCode::MassBinnedByHand: return "an inactive mass put into the grid by hand";
+        case OutsideCode::ConstraintOfItsOwnClass: return "a constraint of a class of its own";
+    }
+    return "unknown";
+}
+
+}  // namespace kinemo::detail
