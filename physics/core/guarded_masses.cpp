@@ -36,16 +36,33 @@ OutsideCode GuardedMasses::Check(const TPhysics& w) {
     return OutsideCode::None;
 }
 
+// Every mass moves on and is binned, in slot order: each ends up last in its cell's list, so
+// the lists hold their masses in slot order, as the step's grid is made.
 void GuardedMasses::Integrate() {
-    const float gx = w.gravityX, gy = w.gravityY;
+    const float gravityX = w.gravityX, gravityY = w.gravityY;
     summary = MassSummary{};
-    for (int32_t k = 0, count = Count(); k < count; ++k) {
+    const int32_t count = Count();
+    b.grid.Begin(count);
+    for (int32_t k = 0; k < count; ++k) {
         TMass* m = massRegistry.At(k);
         if (!m) continue;
-        detail::Integrate(*m, gx, gy);
-        detail::Bin(w, *m);
+        detail::Integrate(*m, gravityX, gravityY);
+        // Binned in another world's grid: it leaves that list as binning would take it out.
+        if (m->gridlink && !w.HoldsCell(m->gridlink)) m->RemoveFromGrid();
+        int32_t gx, gy;
+        GridCellOf(w, size, m->posX, m->posY, gx, gy);
+        b.grid.Place(k, m, CellIndex(gx, gy), m->gridlink);
         summary.Add(m->colGroup, m->radius);
     }
+    w.internal.binnedMasses = static_cast<int64_t>(summary.count);
+}
+
+void GuardedMasses::WriteBack() {
+#if KINEMO_VALIDATE
+    b.grid.Validate();
+    ValidateOneGroupCells();
+#endif
+    b.grid.WriteTo(w);
 }
 
 void GuardedMasses::PrepareContacts() {
@@ -67,9 +84,6 @@ void GuardedMasses::RelaxConstraints() {
 }
 
 void GuardedMasses::PublishRecords() {
-#if KINEMO_VALIDATE
-    ValidateGrid();
-#endif
     if (c.recordContacts) b.log.Publish();
 }
 
@@ -79,27 +93,11 @@ void GuardedMasses::Unsettle(int32_t gx, int32_t gy) {
             b.oneGroupAround[static_cast<size_t>(CellIndex(cx, cy))] = 0;
 }
 
-// Each cell of an active mass must list its masses with the right counts; and a cell marked as
-// walked with one group around it must still have only one group in its neighbourhood.
-void GuardedMasses::ValidateGrid() const {
-    std::vector<const GridCell*> cells;
-    for (int32_t k = 0, limit = massRegistry.Limit(); k < limit; ++k)
-        if (const TMass* m = massRegistry.At(k); m && m->gridlink) cells.push_back(m->gridlink);
-    std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    bool holds = true;
-    for (const GridCell* cell : cells) {
-        int32_t count = 0, sameGroup = 0;
-        for (const TMass *m = cell->head, *prev = nullptr; m && count <= cell->count; prev = m, m = m->internal.gridNext) {
-            holds = holds && m->gridlink == cell && m->internal.gridPrev == prev;
-            ++count;
-            if (m->internal.binnedGroup == cell->group) ++sameGroup;
-            holds = holds && (m->internal.binnedGroup == m->colGroup || m->colGroup != m->colGroup);
-        }
-        holds = holds && count == cell->count && sameGroup == cell->sameGroup;
-    }
-    KINEMO_ASSERT(holds && "the grid's cells must list their masses with the right counts");
+// A cell marked as walked with one group around it must still have only one group in its
+// neighbourhood.
+void GuardedMasses::ValidateOneGroupCells() const {
     if (!passOneGroupCells) return;
+    bool holds = true;
     for (size_t c = 0; c < b.oneGroupAround.size(); ++c) {
         if (b.oneGroupAround[c] != b.oneGroupStep) continue;
         const int32_t gx = CellX(static_cast<int32_t>(c)), gy = CellY(static_cast<int32_t>(c));
@@ -107,7 +105,7 @@ void GuardedMasses::ValidateGrid() const {
         float group = 0;
         for (int32_t cx = std::max(gx - 1, 0); cx <= std::min(gx + 1, size - 1); ++cx)
             for (int32_t cy = std::max(gy - 1, 0); cy <= std::min(gy + 1, size - 1); ++cy)
-                for (const TMass* m = w.Cell(cx, cy).head; m; m = m->internal.gridNext) {
+                for (const TMass* m : b.grid.At(CellIndex(cx, cy)).members) {
                     holds = holds && (!any || m->colGroup == group);
                     any = true;
                     group = m->colGroup;

@@ -21,12 +21,16 @@ public:
     /// Leaves the grid cell the mass is binned in.
     ~TMass() override;
 
-    std::string name;                  ///< free text; "" on plain construction, "Mass" after Create
+    // What a step reads of every mass it walks past comes first, with the link it follows to the
+    // next one in its grid cell, so that all of it lies in one cache line of the object; the
+    // fields of a contact come next. (Fields are reached by name; their order is the layout's.)
     float posX = 0, posY = 0;          ///< current position, world units (y grows downwards)
-    float oldPosX = 0, oldPosY = 0;    ///< position one step earlier; velocity = pos - oldPos, units per step
-    float mass = 0;                    ///< weight, any value; used only as a ratio between two masses
     float radius = 0;                  ///< collision radius, world units; not range-checked
     float colGroup = 0;                ///< whole-number collision group; 0 touches no mass or zone
+    /// The library's own records on the mass (grid list links); not mass data.
+    detail::MassBookkeeping internal;
+    float oldPosX = 0, oldPosY = 0;    ///< position one step earlier; velocity = pos - oldPos, units per step
+    float mass = 0;                    ///< weight, any value; used only as a ratio between two masses
     float friction = 0;                ///< 0..1
     int32_t frozen = 0;                ///< 1 frozen (not integrated, never moved by contacts), 0 free
     GridCell* gridlink = nullptr;      ///< grid cell holding the mass; none while not binned
@@ -35,6 +39,7 @@ public:
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
     int32_t index = -1;                ///< number within the owning body, -1 for none
+    std::string name;                  ///< free text; "" on plain construction, "Mass" after Create
 
     /// New inactive mass named "Mass", at rest at (x, y) world units; friction clamped to 0..1;
     /// colGroup -1 takes a fresh automatic group. Weight and radius are stored unchecked.
@@ -125,9 +130,6 @@ public:
 
     /// Leaves the grid cell list the mass is binned in, if any.
     void RemoveFromGrid();
-
-    /// The library's own records on the mass (grid list links); not mass data.
-    detail::MassBookkeeping internal;
 };
 
 /// Shared handle to a mass; empty for none.

@@ -578,7 +578,20 @@ void ReorderedMasses::WriteBack() {
             mass.oldPosY = m.oldPosY[k];
         }
     });
-    for (int32_t p = 0; p < active; ++p) Bin(w, *r.objects[static_cast<size_t>(p)]);
+    // Places are in slot order: the cells' arrays come out as binning each in turn would leave
+    // the lists.
+    StepGrid& grid = c.buffers.grid;
+    const int32_t size = GridSize(w);
+    grid.Begin(massRegistry.Limit());
+    for (int32_t p = 0; p < active; ++p) {
+        TMass& m = *r.objects[static_cast<size_t>(p)];
+        if (m.gridlink && !w.HoldsCell(m.gridlink)) m.RemoveFromGrid();
+        int32_t gx, gy;
+        GridCellOf(w, size, m.posX, m.posY, gx, gy);
+        grid.Place(m.aIndex, &m, CellIndex(gx, gy), m.gridlink);
+    }
+    grid.WriteTo(w);
+    w.internal.binnedMasses = active;
 }
 
 // The tasks' pairs become the step's records in task order: the bounds and zones, then the

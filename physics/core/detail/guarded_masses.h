@@ -8,8 +8,9 @@
 // library's own class with its own response, nothing but the step itself can change anything
 // while it runs. The step then reads the masses, constraints and grid lists where they live and
 // keeps what it works out from them between steps:
-//   binning      each mass's cell counts its masses and those of one group, so a walk passes
-//                over a cell whose masses are all of the walking mass's group;
+//   binning      the grid's cells as arrays while the step runs (step_grid.h), each counting
+//                its masses of one group, so a walk passes over a cell whose masses are all of
+//                the walking mass's group;
 //   relaxation   the constraints in an order of levels (relax_order.h), kept while the
 //                constraints and their masses stay the same;
 //   zones        the zones' broad phase asked once per grid cell, the answers kept while the
@@ -56,7 +57,7 @@ public:
     void FlushEvents() { detail::FlushEvents(); }
     void PrepareContacts();
     void RelaxConstraints();
-    void WriteBack() {}
+    void WriteBack();
     void PublishRecords();
 
     // --- what InSlotOrder visits --------------------------------------------------------------
@@ -77,8 +78,10 @@ public:
         });
     }
     void CollideNeighbours(int32_t k, TMass& m) {
-        if (detail::Bin(w, m) && passOneGroupCells) Unsettle(m.gridx, m.gridy);
-        if (summary.meet && m.gridlink) Walk(k, m);
+        int32_t gx, gy;
+        GridCellOf(w, size, m.posX, m.posY, gx, gy);
+        if (b.grid.Move(k, &m, CellIndex(gx, gy)) && passOneGroupCells) Unsettle(gx, gy);
+        if (summary.meet) Walk(k, m, gx, gy);
     }
     void CollideLaterMasses(int32_t k, TMass& m) {
         if (summary.meet) MeetLaterMasses(k, m);
@@ -93,9 +96,8 @@ private:
                   ContactLog::KeyedByPartner(TColEvent::MASS_MASS, m, &other) ? other.aIndex : k);
     }
 
-    // The walk through the mass's cell and the eight around it.
-    void Walk(int32_t k, TMass& m) {
-        const int32_t gx = m.gridx, gy = m.gridy;
+    // The walk through the mass's cell (gx, gy) and the eight around it.
+    void Walk(int32_t k, TMass& m, int32_t gx, int32_t gy) {
         uint8_t* const around = passOneGroupCells ? &b.oneGroupAround[static_cast<size_t>(CellIndex(gx, gy))] : nullptr;
         // Inside a body, away from anything else, the walk finds only the body's own masses;
         // once it has found that, later walks from the cell are spared until a mass comes near.
@@ -105,14 +107,11 @@ private:
             if (cx < 0 || cx >= size) continue;
             for (int32_t cy = gy - 1; cy <= gy + 1; ++cy) {
                 if (cy < 0 || cy >= size) continue;
-                const GridCell& cell = w.Cell(cx, cy);
-                if (around && AllOfGroup(cell, m.colGroup)) continue;
+                const int32_t cell = CellIndex(cx, cy);
+                if (around && b.grid.AllOfGroup(cell, m.colGroup)) continue;
                 oneGroup = false;
-                for (TMass* o = cell.head; o;) {
-                    TMass* const next = o->internal.gridNext;
+                for (TMass* o : b.grid.At(cell).members)
                     if (o->colGroup != 0 && o->colGroup != m.colGroup && BoxesMeet(m, *o)) Contact(k, m, *o);
-                    o = next;
-                }
             }
         }
         if (oneGroup) *around = b.oneGroupStep;
@@ -127,16 +126,10 @@ private:
         }
     }
 
-    /// Whether every mass binned in the cell is of the group (or none is): a walk of a mass of
-    /// that group through it would meet none it collides with. (A group that is NaN equals
-    /// nothing, so a cell holding such a mass is always walked.)
-    static bool AllOfGroup(const GridCell& cell, float group) {
-        return cell.sameGroup == cell.count && (cell.count == 0 || cell.group == group);
-    }
     /// A mass came into the cell: the walks from it and its neighbours must look again.
     void Unsettle(int32_t gx, int32_t gy);
     // Checks of what the step keeps against a recomputation (KINEMO_VALIDATE builds).
-    void ValidateGrid() const;
+    void ValidateOneGroupCells() const;
 
     const StepContext& c;
     TPhysics& w;

@@ -11,9 +11,9 @@ namespace detail {
 
 struct MassBookkeeping {
     /// Neighbours in the list of the grid cell the mass is binned in; none at either end and
-    /// while it is not binned.
-    TMass* gridPrev = nullptr;
+    /// while it is not binned. The next one first: it is what the walk of a cell follows.
     TMass* gridNext = nullptr;
+    TMass* gridPrev = nullptr;
     /// The group the mass had when it was counted in its cell (GridCell::sameGroup).
     float binnedGroup = 0;
 };

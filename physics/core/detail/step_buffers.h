@@ -9,6 +9,7 @@
 
 #include "physics/core/detail/contact_log.h"
 #include "physics/core/detail/relax_order.h"
+#include "physics/core/detail/step_grid.h"
 #include "physics/core/detail/zone_cells.h"
 
 namespace kinemo::detail {
@@ -16,6 +17,8 @@ namespace kinemo::detail {
 struct StepBuffers {
     /// The step's contacts until they become records.
     ContactLog log;
+    /// The grid's cells as arrays while the step runs.
+    StepGrid grid;
     /// The zones' broad phase asked per grid cell; the answers hold until a zone changes.
     ZoneCells zoneCells;
     /// The constraints in an order of levels; holds until constraints or their masses change.

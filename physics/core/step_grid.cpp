@@ -1,0 +1,109 @@
+#include "physics/core/detail/step_grid.h"
+
+#include <algorithm>
+
+#include "physics/core/mass.h"
+#include "platform/assert.h"
+
+namespace kinemo::detail {
+
+void StepGrid::Begin(int32_t slots) {
+    if (cells.empty()) cells.resize(kGridCells);
+    for (const int32_t c : used) {
+        Cell& cell = cells[static_cast<size_t>(c)];
+        cell.members.clear();
+        cell.sameGroup = 0;
+        cell.used = false;
+    }
+    used.clear();
+    cellOfSlot.assign(static_cast<size_t>(slots), -1);
+}
+
+void StepGrid::Place(int32_t k, TMass* m, int32_t cell, GridCell* previous) {
+    if (previous) {
+        // The world's list goes; the step's arrays hold its masses until WriteTo.
+        previous->head = previous->tail = nullptr;
+        previous->count = previous->sameGroup = 0;
+    }
+    Add(cell, m);
+    cellOfSlot[static_cast<size_t>(k)] = cell;
+}
+
+bool StepGrid::Move(int32_t k, TMass* m, int32_t cell) {
+    const int32_t from = cellOfSlot[static_cast<size_t>(k)];
+    if (from == cell) {
+        std::vector<TMass*>& members = cells[static_cast<size_t>(cell)].members;
+        // Already the last of its cell: taking it out and appending it again gives the same list.
+        if (members.back() == m) return false;
+        members.erase(std::find(members.begin(), members.end(), m));
+        members.push_back(m);
+        return false;
+    }
+    if (from >= 0) Remove(from, m);
+    Add(cell, m);
+    cellOfSlot[static_cast<size_t>(k)] = cell;
+    return true;
+}
+
+void StepGrid::Add(int32_t c, TMass* m) {
+    Cell& cell = cells[static_cast<size_t>(c)];
+    if (!cell.used) {
+        cell.used = true;
+        used.push_back(c);
+    }
+    if (cell.members.empty()) {
+        cell.group = m->colGroup;
+        cell.sameGroup = 0;
+    }
+    cell.members.push_back(m);
+    if (m->colGroup == cell.group) ++cell.sameGroup;
+}
+
+void StepGrid::Remove(int32_t c, TMass* m) {
+    Cell& cell = cells[static_cast<size_t>(c)];
+    cell.members.erase(std::find(cell.members.begin(), cell.members.end(), m));
+    if (m->colGroup == cell.group) --cell.sameGroup;
+}
+
+void StepGrid::WriteTo(TPhysics& w) const {
+    for (const int32_t c : used) {
+        const Cell& cell = cells[static_cast<size_t>(c)];
+        GridCell& to = w.shiftgrid[static_cast<size_t>(c)];
+        const size_t n = cell.members.size();
+        to.head = n ? cell.members.front() : nullptr;
+        to.tail = n ? cell.members.back() : nullptr;
+        to.count = static_cast<int32_t>(n);
+        to.sameGroup = cell.sameGroup;
+        to.group = cell.group;
+        for (size_t i = 0; i < n; ++i) {
+            TMass& m = *cell.members[i];
+            m.internal.gridPrev = i > 0 ? cell.members[i - 1] : nullptr;
+            m.internal.gridNext = i + 1 < n ? cell.members[i + 1] : nullptr;
+            m.internal.binnedGroup = m.colGroup;
+            m.gridlink = &to;
+            m.gridx = CellX(c);
+            m.gridy = CellY(c);
+        }
+    }
+}
+
+// Every placed mass once, in the cell the slots say, with each cell's count of one group.
+void StepGrid::Validate() const {
+    bool holds = true;
+    size_t placed = 0, listed = 0;
+    for (const int32_t c : cellOfSlot) placed += c >= 0;
+    for (const int32_t c : used) {
+        const Cell& cell = cells[static_cast<size_t>(c)];
+        int32_t sameGroup = 0;
+        for (const TMass* m : cell.members) {
+            holds = holds && m->aIndex >= 0 && static_cast<size_t>(m->aIndex) < cellOfSlot.size() &&
+                    cellOfSlot[static_cast<size_t>(m->aIndex)] == c && std::count(cell.members.begin(), cell.members.end(), m) == 1;
+            sameGroup += m->colGroup == cell.group;
+        }
+        holds = holds && sameGroup == cell.sameGroup;
+        listed += cell.members.size();
+    }
+    KINEMO_ASSERT(holds && placed == listed && "the step's cells must hold every placed mass once, in its cell");
+}
+
+}  // namespace kinemo::detail
