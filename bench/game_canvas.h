@@ -29,7 +29,7 @@ inline void MakeCanvas(int strokes, int segments) {
 /// it for the program's life, but the benchmarks after this one must not run it) and puts the
 /// broad phase back on.
 inline void EndCanvas() {
-    kinemo::RemoveHook(kinemo::colHookId, &CollisionHook);
+    kinemo::RemoveHook(kinemo::colRecordHookId, &CollisionHook);
     ResetGameState();
     kinemo::TPhysics::Free();
     kinemo::zoneBroadPhase.enabled = 1;

@@ -1,5 +1,6 @@
-// Long runs: a chain of five masses resting on a line, stepped a million times, with and without
-// a collision hook that passes every event on, in each event mode. The heap in use after 10^5 and
+// Long runs: a chain of five masses resting on a line, stepped a million times, without a hook,
+// with a collision hook that passes every event on, and with a hook that reads the records after
+// each step, in each event mode. The heap in use after 10^5 and
 // 10^6 steps must be the same (flat), whatever the hook and the mode. The time per step is given
 // too, but the figures that matter are the heap counters and the events alive.
 
@@ -17,13 +18,14 @@ namespace {
 
 ObjectPtr PassOn(int, const ObjectPtr& data, const ObjectPtr&) { return data; }
 
-// range(0): 1 with the hook; range(1): the event mode.
+// range(0): 0 no hook, 1 a collision hook, 2 a record hook; range(1): the event mode.
 void BM_SoakRestingChain(benchmark::State& state) {
     const bool hooked = state.range(0) != 0;
+    const int32_t hookId = state.range(0) == 2 ? colRecordHookId : colHookId;
     KinemoStartup();
     TPhysics::Create(800, 600, 0.1f, 0, 2);
     TColEvent::SetMode(static_cast<int32_t>(state.range(1)));
-    if (hooked) AddHook(colHookId, &PassOn);
+    if (hooked) AddHook(hookId, &PassOn);
     auto body = std::make_shared<TAdvBody>();
     for (int i = 0; i < 5; ++i) body->MassAdd(100 + 12 * i, 240, 1, 5, 0.3f, 1);
     for (int i = 1; i < 5; ++i) body->ConAdd(i - 1, i, 0, 1);
@@ -46,14 +48,14 @@ void BM_SoakRestingChain(benchmark::State& state) {
     state.counters["heapKB_1e6"] = after1e6 / 1024;
     state.counters["eventsAlive"] = static_cast<double>(detail::LiveCount<TColEvent>::Live());
 
-    if (hooked) RemoveHook(colHookId, &PassOn);
+    if (hooked) RemoveHook(hookId, &PassOn);
     TColEvent::SetMode(TColEvent::MODE_UPDATE);
     ground->Free();
     body->DeActivate();
     TPhysics::Free();
 }
 BENCHMARK(BM_SoakRestingChain)
-    ->ArgsProduct({{0, 1},
+    ->ArgsProduct({{0, 1, 2},
                    {TColEvent::MODE_DISCARD, TColEvent::MODE_UPDATE, TColEvent::MODE_REPLACE}})
     ->ArgNames({"hook", "mode"})
     ->Iterations(1)

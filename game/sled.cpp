@@ -68,8 +68,8 @@ kinemo::ObjectPtr CollisionHook(int, const kinemo::ObjectPtr& data, const kinemo
 }
 
 void InstallCollisionHook() {
-    kinemo::RemoveHook(kinemo::colHookId, CollisionHook);
-    kinemo::AddHook(kinemo::colHookId, CollisionHook, nullptr, 0);
+    kinemo::RemoveHook(kinemo::colRecordHookId, CollisionHook);
+    kinemo::AddHook(kinemo::colRecordHookId, CollisionHook, nullptr, 0);
 }
 
 }  // namespace rundel

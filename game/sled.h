@@ -46,13 +46,14 @@ using SledPtr = std::shared_ptr<TSled>;
 /// False without a live body.
 bool RiderAttached(TSled& sled);
 
-/// The sled's collision hook: a MASS_ZONE event whose mass is named "head" cuts every constraint
-/// of the live body from kFirstRiderLink up, so the rider comes loose. Every event is passed on
-/// unchanged. Acts on the game's `sled`.
+/// The sled's crash check, a hook on the step's records: a MASS_ZONE record whose mass is named
+/// "head" cuts every constraint of the live body from kFirstRiderLink up, so the rider comes
+/// loose from the next step on. Every record is passed on unchanged. Acts on the game's `sled`.
 kinemo::ObjectPtr CollisionHook(int id, const kinemo::ObjectPtr& data, const kinemo::ObjectPtr& context);
 
-/// Adds CollisionHook to the library's collision hook with priority 0 (once; a second call
-/// replaces the first registration).
+/// Adds CollisionHook to the hooks that read each step's records (colRecordHookId), with
+/// priority 0 (once; a second call replaces the first registration). Read after the step, the
+/// records leave the step free to keep its answers between steps.
 void InstallCollisionHook();
 
 }  // namespace rundel

@@ -97,6 +97,17 @@ ObjectPtr RunHooks(int id, ObjectPtr data) {
     return data;
 }
 
+void OfferToHooks(int id, const ObjectPtr& data) {
+    auto found = registry.find(id);
+    if (found == registry.end()) return;
+    HookList& list = found->second;
+    ++list.running;
+    for (const HookEntry& e : list.entries) {
+        if (e.hook) e.hook(id, data, e.context);
+    }
+    if (--list.running == 0) Settle(list);
+}
+
 int HasHooks(int id) {
     auto found = registry.find(id);
     if (found == registry.end()) return 0;

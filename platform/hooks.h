@@ -22,6 +22,9 @@ int RemoveHookIf(int id, THookFunction hook, const std::function<bool(const Obje
 /// Runs the hooks of the id on data, passing each result on; returns the last result, or data
 /// itself when the id has no hook.
 ObjectPtr RunHooks(int id, ObjectPtr data);
+/// Runs every hook of the id on the same data, in order, whatever each returns: for hooks that
+/// only read it.
+void OfferToHooks(int id, const ObjectPtr& data);
 /// 1 when the id has at least one hook.
 int HasHooks(int id);
 

@@ -16,6 +16,7 @@
 namespace kinemo {
 
 int32_t colHookId = 0;
+int32_t colRecordHookId = 0;
 
 namespace {
 
@@ -262,7 +263,8 @@ void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, f
         Recycle(events, event);
         return;
     }
-    if (events.mode == TColEvent::MODE_DISCARD) return;
+    // Discarded, unless a step's contacts are gathered for the hooks that read its records.
+    if (events.mode == TColEvent::MODE_DISCARD && !(State().step.depth > 0 && HasHooks(colRecordHookId))) return;
     const TObject* first = &mass;
     const TObject* second = partner;
     detail::OrderPair(first, second);
@@ -281,6 +283,17 @@ void detail::EmitContact(int32_t kind, TMass& mass, TObject* partner, float x, f
     ColEventPtr event = NewEvent(events);
     Fill(*event, kind, mass, partner, x, y, force);
     events.Append(record, std::move(event));
+}
+
+void detail::OfferRecords() {
+    if (!HasHooks(colRecordHookId)) return;
+    detail::EventState& events = Events();
+    const uint64_t generation = events.flushGeneration;
+    // The records the step left; what the hooks post meanwhile is theirs.
+    const size_t count = events.records.size();
+    for (size_t k = 0; k < count && events.flushGeneration == generation; ++k)
+        OfferToHooks(colRecordHookId, events.EventOf(k));
+    if (events.mode == TColEvent::MODE_DISCARD && events.flushGeneration == generation) FlushEvents();
 }
 
 void detail::AppendStepRecords(const EventRecord* records, size_t count) {

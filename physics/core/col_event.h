@@ -80,7 +80,17 @@ public:
 using ColEventPtr = std::shared_ptr<TColEvent>;
 
 /// Hook id of collision events, > 0 once the library has started (it starts as the program
-/// loads). Hooks added on it see every contact during the step.
+/// loads). Hooks added on it see every contact during the step, and may drop or replace it; a
+/// step they can run in checks everything after every contact and keeps its order.
 extern int32_t colHookId;
+
+/// Hook id of the hooks that read a step's records after it, > 0 once the library has started.
+/// When a step is over, hooks added on it see each of its records once, in queue order, as the
+/// event Poll would give (also in MODE_DISCARD, whose records go after them). What they return
+/// is ignored: the records stay as they are. They may call anything code after Update may; what
+/// they change acts from the next step on. Unlike hooks on colHookId they let a step keep its
+/// answers between steps and reorder its work. A hook that flushes the records or steps the
+/// world ends the offer: the records it would have gone on with are gone.
+extern int32_t colRecordHookId;
 
 }  // namespace kinemo

@@ -4,7 +4,7 @@
 
 namespace kinemo {
 
-/// Starts the library: allocates the collision hook id (colHookId). It runs by itself when the
+/// Starts the library: allocates the collision hook ids (colHookId, colRecordHookId). It runs by itself when the
 /// program loads, before anything can add a collision hook, set the event mode or create a world;
 /// calling it again does nothing.
 void KinemoStartup();

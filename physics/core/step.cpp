@@ -1,4 +1,4 @@
-// The simulation step, written once (RunStep), over three stores of masses: the masses in place
+// The simulation step, written once (RunStages), over three stores of masses: the masses in place
 // in slot order, checked again after every contact, when code outside the library may run
 // during the step; the masses in place in slot order with the answers a step keeps between
 // steps (guarded_masses.h), when no such code can; and, where the world allows it, the masses
@@ -32,6 +32,7 @@
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
+#include "platform/hooks.h"
 
 namespace kinemo {
 
@@ -45,7 +46,7 @@ namespace {
 // the end the reordered store writes the masses back, and the contacts become the step's
 // records.
 template <class Store>
-void RunStep(Store& store, int32_t iterations) {
+void RunStages(Store& store, int32_t iterations) {
     store.Integrate();
     store.SortByCell();
     store.FlushEvents();
@@ -159,6 +160,35 @@ detail::WorkerPool* ReorderedPool(detail::StepState& step, int32_t threads) {
     return threads > 1 ? &step.reordered->pool : nullptr;
 }
 
+// One step of the world on the store that fits it.
+void RunStep(TPhysics& w) {
+    detail::StepGuard guard;
+    detail::StepState& step = detail::State().step;
+    const detail::EventState& events = detail::State().events;
+    const detail::OutsideCode outside = detail::GuardedMasses::Check(w);
+    step.lastOutsideCode = outside;
+    step.lastFallback = w.reorder ? outside : detail::OutsideCode::None;
+    if (outside != detail::OutsideCode::None) {
+        OpenMasses masses(w);
+        RunStages(masses, w.StepIterations());
+        return;
+    }
+    ++step.guardedSteps;
+    detail::StepContext context{w, Buffers(step)};
+    context.iterations = w.StepIterations();
+    // Contacts are gathered when they are recorded, or read by hooks after the step.
+    context.recordContacts = events.mode != TColEvent::MODE_DISCARD || HasHooks(colRecordHookId);
+    context.replaceForce = events.mode == TColEvent::MODE_REPLACE;
+    if (w.reorder) {
+        context.pool = ReorderedPool(step, detail::ThreadsOf(w));
+        detail::ReorderedMasses masses(context, *step.reordered);
+        RunStages(masses, context.iterations);
+    } else {
+        detail::GuardedMasses masses(context);
+        RunStages(masses, context.iterations);
+    }
+}
+
 }  // namespace
 
 void detail::StepBuffersDelete::operator()(StepBuffers* buffers) const {
@@ -168,31 +198,9 @@ void detail::StepBuffersDelete::operator()(StepBuffers* buffers) const {
 int TPhysics::Update() {
     std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
-    TPhysics& w = *world;
-    detail::StepGuard guard;
-    detail::StepState& step = detail::State().step;
-    const detail::EventState& events = detail::State().events;
-    const detail::OutsideCode outside = detail::GuardedMasses::Check(w);
-    step.lastOutsideCode = outside;
-    step.lastFallback = w.reorder ? outside : detail::OutsideCode::None;
-    if (outside != detail::OutsideCode::None) {
-        OpenMasses masses(w);
-        RunStep(masses, w.StepIterations());
-        return 0;
-    }
-    ++step.guardedSteps;
-    detail::StepContext context{w, Buffers(step)};
-    context.iterations = w.StepIterations();
-    context.recordContacts = events.mode != TColEvent::MODE_DISCARD;
-    context.replaceForce = events.mode == TColEvent::MODE_REPLACE;
-    if (w.reorder) {
-        context.pool = ReorderedPool(step, detail::ThreadsOf(w));
-        detail::ReorderedMasses masses(context, *step.reordered);
-        RunStep(masses, context.iterations);
-    } else {
-        detail::GuardedMasses masses(context);
-        RunStep(masses, context.iterations);
-    }
+    RunStep(*world);
+    // The step is over: the hooks that read its records run as code after it would.
+    detail::OfferRecords();
     return 0;
 }
 

@@ -1177,8 +1177,9 @@ KM_API void* kmGetUserData(kmHandle object);
 /* Called during the step with every contact, before it is recorded: the event is lent for the
  * call (kmRetain it to keep it) and the context is the one given to kmAddCollisionHook. Return 1
  * to let the event go on to the next hook and the records, 0 to drop it. The hook may call the
- * library, as a step's hooks may; while any hook is registered the step works on the objects
- * themselves rather than on a copy of them. */
+ * library, as a step's hooks may; while any hook is registered the step checks everything after
+ * every contact and keeps its order (kmWorldStepFallback names the hook). A hook that only reads
+ * the contacts is better added with kmAddRecordHook. */
 typedef int32_t (*kmCollisionHook)(kmColEvent event, void* context);
 
 /* Registers a collision hook; higher priorities run first, equal ones in order of adding, and
@@ -1188,6 +1189,18 @@ KM_API int32_t kmAddCollisionHook(kmCollisionHook hook, void* context, int32_t p
 
 /* Removes the registrations of the function with that context; returns how many there were. */
 KM_API int32_t kmRemoveCollisionHook(kmCollisionHook hook, void* context);
+
+/* Registers a hook that reads each step's records after the step: when a step is over, the
+ * function is called once per record, in queue order, with the record's event lent for the call
+ * (the one kmColEventPoll would give) and the context given here. What it returns is ignored.
+ * It may call the library as code after kmWorldUpdate may; what it changes acts from the next
+ * step on, and the step keeps its speed (it runs no code of the program). In KM_MODE_DISCARD the
+ * records are read and then dropped. Priorities as for kmAddCollisionHook. Returns 0. */
+KM_API int32_t kmAddRecordHook(kmCollisionHook hook, void* context, int32_t priority);
+
+/* Removes the record hook registrations of the function with that context; returns how many
+ * there were. */
+KM_API int32_t kmRemoveRecordHook(kmCollisionHook hook, void* context);
 
 /* --- bulk reads --------------------------------------------------------------------------------- */
 

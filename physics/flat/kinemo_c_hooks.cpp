@@ -1,6 +1,7 @@
-// C collision hooks: a C function and its context registered on the library's collision hook id.
-// One function of the library's kind runs them all; each registration carries its C function and
-// context as the hook's context object, so any number of them can come and go.
+// C collision hooks: a C function and its context registered on the library's collision hook id
+// (during the step) or record hook id (after it). One function of the library's kind runs them
+// all; each registration carries its C function and context as the hook's context object, so any
+// number of them can come and go.
 
 #include "physics/core/col_event.h"
 #include "physics/flat/kinemo_c_args.h"
@@ -36,21 +37,42 @@ ObjectPtr RunCHook(int, const ObjectPtr& data, const ObjectPtr& context) {
 
 using kinemo::capi::Call;
 
-int32_t kmAddCollisionHook(kmCollisionHook hook, void* context, int32_t priority) {
-    Call call("kmAddCollisionHook");
+namespace {
+
+int32_t AddCHook(Call& call, int32_t id, kmCollisionHook hook, void* context, int32_t priority) {
     if (!hook) {
         call.Fail(KM_ERROR_NULL_ARGUMENT, "hook", "is a null function");
         return 0;
     }
-    kinemo::AddHook(kinemo::colHookId, &kinemo::capi::RunCHook,
-                    std::make_shared<kinemo::capi::CHook>(hook, context), priority);
+    kinemo::AddHook(id, &kinemo::capi::RunCHook, std::make_shared<kinemo::capi::CHook>(hook, context), priority);
     return 0;
+}
+
+int32_t RemoveCHook(int32_t id, kmCollisionHook hook, void* context) {
+    return kinemo::RemoveHookIf(id, &kinemo::capi::RunCHook, [&](const kinemo::ObjectPtr& held) {
+        const auto* c = static_cast<const kinemo::capi::CHook*>(held.get());
+        return c->hook == hook && c->context == context;
+    });
+}
+
+}  // namespace
+
+int32_t kmAddCollisionHook(kmCollisionHook hook, void* context, int32_t priority) {
+    Call call("kmAddCollisionHook");
+    return AddCHook(call, kinemo::colHookId, hook, context, priority);
 }
 
 int32_t kmRemoveCollisionHook(kmCollisionHook hook, void* context) {
     Call call("kmRemoveCollisionHook");
-    return kinemo::RemoveHookIf(kinemo::colHookId, &kinemo::capi::RunCHook, [&](const kinemo::ObjectPtr& held) {
-        const auto* c = static_cast<const kinemo::capi::CHook*>(held.get());
-        return c->hook == hook && c->context == context;
-    });
+    return RemoveCHook(kinemo::colHookId, hook, context);
+}
+
+int32_t kmAddRecordHook(kmCollisionHook hook, void* context, int32_t priority) {
+    Call call("kmAddRecordHook");
+    return AddCHook(call, kinemo::colRecordHookId, hook, context, priority);
+}
+
+int32_t kmRemoveRecordHook(kmCollisionHook hook, void* context) {
+    Call call("kmRemoveRecordHook");
+    return RemoveCHook(kinemo::colRecordHookId, hook, context);
 }

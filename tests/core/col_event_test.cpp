@@ -8,6 +8,8 @@
 namespace kinemo {
 namespace {
 
+ObjectPtr PassEventOn(int, const ObjectPtr& data, const ObjectPtr&) { return data; }
+
 class ColEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,6 +162,101 @@ TEST_F(ColEventTest, AStepsRecordsAreFoundAndMergedAfterIt) {
     EXPECT_EQ(TColEvent::Seek(a, b), TColEvent::Peek());
 }
 
+// Hooks that read a step's records after it: what they saw, and what they do to the queue.
+struct RecordReading {
+    std::vector<ColEventPtr> seen;
+    bool flushAfterFirst = false;
+    bool postEach = false;
+};
+RecordReading* reading = nullptr;
+
+// Returns none, which would drop an event on colHookId: here it is ignored, and the next hook
+// still sees the record.
+ObjectPtr ReadRecord(int, const ObjectPtr& data, const ObjectPtr&) {
+    auto event = std::static_pointer_cast<TColEvent>(data);
+    reading->seen.push_back(event);
+    // Inside the hook the step is over: the queue is there to read.
+    EXPECT_EQ(TColEvent::Seek(event->obj1, event->obj2), event);
+    // A pair of its own for each: the record's mass with the record's event.
+    if (reading->postEach) TColEvent::Post(TColEvent::Create(event->obj1, event, 0, 0, 1), TColEvent::MODE_UPDATE);
+    if (reading->flushAfterFirst) TColEvent::Flush();
+    return nullptr;  // ignored: the record stays
+}
+
+class RecordHookTest : public ::testing::Test {
+protected:
+    // Three discs side by side, each touching the next: two pairs in contact, and the first
+    // against the left wall.
+    void SetUp() override {
+        detail::ResetLibrary();
+        TPhysics::Create(800, 600, 0, 0, 2);
+        for (int k = 0; k < 3; ++k) {
+            discs.push_back(TMass::Create(4.5f + 9.5f * static_cast<float>(k), 300, 1, 5, 0.2f, -1));
+            discs.back()->AddRef();
+        }
+        reading = &record;
+        AddHook(colRecordHookId, &ReadRecord);
+    }
+    void TearDown() override {
+        RemoveHook(colRecordHookId, &ReadRecord);
+        reading = nullptr;
+        TColEvent::SetMode(TColEvent::MODE_UPDATE);
+        TPhysics::UseReorderedStep(0);
+    }
+    std::vector<MassPtr> discs;
+    RecordReading record;
+};
+
+TEST_F(RecordHookTest, EachRecordIsReadOnceAfterTheStepWhichStaysFree) {
+    for (const int32_t reordered : {0, 1}) {
+        SCOPED_TRACE(reordered);
+        TPhysics::UseReorderedStep(reordered);
+        record.seen.clear();
+        const uint64_t guarded = detail::State().step.guardedSteps;
+        TPhysics::Update();
+        // The step kept its answers (and its reordering): no code of ours ran during it.
+        EXPECT_EQ(detail::State().step.guardedSteps, guarded + 1);
+        EXPECT_STREQ(TPhysics::StepFallback(), "");
+        std::vector<ColEventPtr> queued;
+        while (auto e = TColEvent::Poll()) queued.push_back(e);
+        EXPECT_GE(queued.size(), 2u);
+        EXPECT_EQ(record.seen, queued) << "the hook sees the queue's events, in its order";
+    }
+}
+
+TEST_F(RecordHookTest, DiscardedRecordsAreReadAndThenGo) {
+    TColEvent::SetMode(TColEvent::MODE_DISCARD);
+    TPhysics::Update();
+    EXPECT_EQ(record.seen.size(), 3u) << "the wall and two pairs";
+    EXPECT_EQ(TColEvent::Peek(), nullptr);
+    EXPECT_EQ(TColEvent::Seek(discs[0], discs[1]), nullptr);
+}
+
+TEST_F(RecordHookTest, AHookThatFlushesEndsTheOfferAndPostsAreNotOffered) {
+    record.flushAfterFirst = true;
+    TPhysics::Update();
+    EXPECT_EQ(record.seen.size(), 1u);
+    EXPECT_EQ(TColEvent::Peek(), nullptr);
+    // Pushed apart once, the discs are put back where they touch.
+    for (int k = 0; k < 3; ++k) discs[static_cast<size_t>(k)]->Position(4.5f + 9.5f * static_cast<float>(k), 300);
+    record = RecordReading{};
+    record.postEach = true;
+    TPhysics::Update();
+    EXPECT_EQ(record.seen.size(), 3u) << "the events the hook posted are its own";
+    size_t queued = 0;
+    while (TColEvent::Poll()) ++queued;
+    EXPECT_EQ(queued, 6u);
+}
+
+TEST_F(RecordHookTest, RecordsOfAStepWithOutsideCodeAreReadToo) {
+    // A collision hook keeps the step in order; the records come the other way and are read alike.
+    AddHook(colHookId, &PassEventOn);
+    TPhysics::Update();
+    RemoveHook(colHookId, &PassEventOn);
+    EXPECT_EQ(detail::State().step.lastOutsideCode, detail::OutsideCode::CollisionHook);
+    EXPECT_EQ(record.seen.size(), 3u);
+}
+
 // A chain resting on a line touches it in every step, so a long run makes the same records over
 // and over. However the hooks treat them, the events alive must stay within what a step or two
 // make, and never grow with the number of steps.
@@ -167,6 +264,7 @@ struct SoakHook {
     const char* what;
     THookFunction hook;  // none: no hook registered
     int32_t mode;
+    bool readsRecords = false;  // on colRecordHookId, after the step, instead of colHookId
 };
 
 int offeredThisStep = 0;
@@ -195,7 +293,7 @@ class EventSoak : public ::testing::TestWithParam<SoakHook> {
   protected:
     void SetUp() override { detail::ResetLibrary(); }
     void TearDown() override {
-        if (GetParam().hook) RemoveHook(colHookId, GetParam().hook);
+        if (GetParam().hook) RemoveHook(GetParam().readsRecords ? colRecordHookId : colHookId, GetParam().hook);
         keptByHook.reset();
         TColEvent::SetMode(TColEvent::MODE_UPDATE);
         TPhysics::Free();
@@ -206,7 +304,7 @@ TEST_P(EventSoak, EventsAliveStayWithinAStepsContacts) {
     const SoakHook& c = GetParam();
     TPhysics::Create(800, 600, 0.1f, 0, 2);
     TColEvent::SetMode(c.mode);
-    if (c.hook) AddHook(colHookId, c.hook);
+    if (c.hook) AddHook(c.readsRecords ? colRecordHookId : colHookId, c.hook);
     auto body = std::make_shared<TAdvBody>();
     for (int i = 0; i < 5; ++i) body->MassAdd(100 + 12 * i, 240, 1, 5, 0.3f, 1);
     for (int i = 1; i < 5; ++i) body->ConAdd(i - 1, i, 0, 1);
@@ -239,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SoakHook{"PassDiscard", &PassOn, TColEvent::MODE_DISCARD},
                       SoakHook{"Drop", &DropAll, TColEvent::MODE_UPDATE},
                       SoakHook{"ReplaceByNew", &ReplaceByNew, TColEvent::MODE_UPDATE},
-                      SoakHook{"KeepLatest", &KeepLatest, TColEvent::MODE_UPDATE}),
+                      SoakHook{"KeepLatest", &KeepLatest, TColEvent::MODE_UPDATE},
+                      SoakHook{"RecordsUpdate", &PassOn, TColEvent::MODE_UPDATE, true},
+                      SoakHook{"RecordsDiscard", &PassOn, TColEvent::MODE_DISCARD, true},
+                      SoakHook{"RecordsKeepLatest", &KeepLatest, TColEvent::MODE_REPLACE, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ColEventTest, EventsPostedByAProgramDoNotPileUpAsSpares) {

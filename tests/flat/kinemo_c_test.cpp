@@ -368,6 +368,36 @@ TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
     for (kmHandle h : {keeping.kept, dropping.kept, zone, body, world}) kmRelease(h);
 }
 
+TEST(KinemoCTest, RecordHooksReadEachRecordAfterTheStep) {
+    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    kmAdvBody body = kmAdvBodyCreate();
+    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
+    kmAdvBodyConAddAll(body);
+    kmAdvBodyActivate(body);
+    const float xy[] = {0, 200, 400, 200};
+    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+
+    // Its answer is ignored: the records stay, and the step has no code of ours to wait for.
+    HookLog log{0, 0};
+    EXPECT_EQ(kmAddRecordHook(&LogEvent, &log, 0), 0);
+    kmWorldUpdate();
+    EXPECT_STREQ(kmWorldStepFallback(), "");
+    EXPECT_EQ(log.seen, 3) << "each mass on the line once";
+    EXPECT_EQ(kmWorldGetEvents(nullptr, 0), 3);
+    ASSERT_NE(log.kept, nullptr);
+    kmColEvent first = kmColEventPeek();
+    EXPECT_EQ(kmIdentity(first), kmIdentity(log.kept)) << "the hook saw the queue's own event";
+    kmRelease(first);
+
+    EXPECT_EQ(kmRemoveRecordHook(&LogEvent, &log), 1);
+    EXPECT_EQ(kmRemoveRecordHook(&LogEvent, &log), 0);
+    kmWorldUpdate();
+    EXPECT_EQ(log.seen, 3);
+    EXPECT_EQ(kmAddRecordHook(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
+    for (kmHandle h : {log.kept, zone, body, world}) kmRelease(h);
+}
+
 // The identities of a list's entries, releasing the list and every handle read from it.
 std::vector<uint64_t> Identities(kmList list) {
     std::vector<uint64_t> ids;

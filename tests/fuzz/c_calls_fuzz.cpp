@@ -56,7 +56,10 @@ void RunOne(Session& s) {
 // until then).
 void CleanUp(Session& s) {
     for (kmCollisionHook hook : kHooks)
-        for (int k = 0; k < kHookContexts; ++k) kmRemoveCollisionHook(hook, HookContext(static_cast<uint8_t>(k)));
+        for (int k = 0; k < kHookContexts; ++k) {
+            kmRemoveCollisionHook(hook, HookContext(static_cast<uint8_t>(k)));
+            kmRemoveRecordHook(hook, HookContext(static_cast<uint8_t>(k)));
+        }
     s.pool.ReleaseAll();
     kmSetErrorHandler(nullptr, nullptr);
     Counting() = false;

@@ -77,12 +77,12 @@ TEST(SledOnTrack, BroadPhaseRidesExactlyAsAskingEveryLine) {
     EXPECT_TRUE(plain.trace == broad.trace);
 }
 
-// Without the crash hook (a collision hook keeps every step in order), the sled rides the same
-// track as far in the reordered step as in the ordered one: its motion does not depend on the
-// order of the contacts.
+// Without the crash check (the moment the rider comes loose would differ), the sled rides the
+// same track as far in the reordered step as in the ordered one: its motion does not depend on
+// the order of the contacts.
 float RideWithoutCrashes(int32_t reordered) {
     CreateGameWorld();
-    kinemo::RemoveHook(kinemo::colHookId, &CollisionHook);
+    kinemo::RemoveHook(kinemo::colRecordHookId, &CollisionHook);
     kinemo::TPhysics::UseReorderedStep(reordered);
     kinemo::TPhysics::SetThreadCount(2);
     const auto track = kinemo::scenes::DrawnTrack(60, 12);

@@ -63,6 +63,18 @@ TEST(Hooks, EachResultIsTheNextHooksDataAndTheLastIsReturned) {
     EXPECT_EQ(RunHooks(id, data), nullptr);
 }
 
+TEST(Hooks, AnOfferGivesEveryHookTheSameDataWhateverTheyReturn) {
+    const int id = AllocHookId();
+    auto trace = std::make_shared<Trace>();
+    OfferToHooks(id, trace);  // no hook: nothing happens
+    AddHook(id, Drop, nullptr, 3);
+    AddHook(id, Record, std::make_shared<Tag>("first"), 2);
+    AddHook(id, Replace, std::make_shared<Tag>("other"), 1);
+    AddHook(id, Record, std::make_shared<Tag>("last"), 0);
+    OfferToHooks(id, trace);
+    EXPECT_EQ(trace->seen, (std::vector<std::string>{"first", "last"}));
+}
+
 TEST(Hooks, IdsAreFreshAndIndependent) {
     const int a = AllocHookId();
     const int b = AllocHookId();

@@ -280,6 +280,18 @@ class World(_Object):
         """Removes the hook add_collision_hook returned the key for."""
         _raw.RemoveCollisionHook(key)
 
+    def add_record_hook(self, function: Callable[[ColEvent], object], priority: int = 0) -> int:
+        """Calls function(event) with a ColEvent for each record of a step once the step is over,
+        in queue order; what it returns is ignored. Unlike a collision hook it leaves the step free
+        to keep its answers and to reorder its work, so it suits code that only reads contacts.
+        Returns a key for remove_record_hook. An exception the function raises comes out of
+        step()."""
+        return _raw.AddRecordHook(lambda handle: function(ColEvent._made(_raw.Retain(handle))), priority)
+
+    def remove_record_hook(self, key: int) -> None:
+        """Removes the hook add_record_hook returned the key for."""
+        _raw.RemoveRecordHook(key)
+
     @property
     def masses(self) -> list[Mass]:
         """The world's active masses, in the order of their slots (the order they were switched

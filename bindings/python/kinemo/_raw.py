@@ -29,9 +29,9 @@ if TYPE_CHECKING:
     # _functions.pyi, which tools/make_function_stubs.py writes from the same table.
     from ._functions import *  # noqa: F401,F403
 
-__all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "Release", "Retain",
+__all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "RecordHook", "Release", "Retain",
            "Same", "Identity", "HandleCount", "ListItems", "WorldObjects", "EventRecord", "EventRecords", "BodyPositions",
-           "AddCollisionHook", "RemoveCollisionHook", "WorldUseReorderedStep", "WorldSetThreadCount",
+           "AddCollisionHook", "RemoveCollisionHook", "AddRecordHook", "RemoveRecordHook", "WorldUseReorderedStep", "WorldSetThreadCount",
            "WorldGetThreadCount", "WorldStepFallback"]
 
 Handle = NewType("Handle", int)
@@ -415,7 +415,11 @@ CollisionHook = Callable[[Handle], Optional[bool]]
 """A collision hook over handles: hook(event), the event's handle lent for the call; False drops
 the event."""
 
-_hooks: dict[int, CollisionHook] = {}
+RecordHook = Callable[[Handle], object]
+"""A hook that reads a step's records over handles: hook(event), the event's handle lent for the
+call; what it returns is ignored."""
+
+_hooks: dict[int, RecordHook] = {}
 _hook_keys = iter(range(1, 1 << 62))
 
 
@@ -448,5 +452,25 @@ def AddCollisionHook(function: CollisionHook, priority: int = 0) -> int:
 def RemoveCollisionHook(key: int) -> int:
     """Removes the hook registered under the key; returns how many registrations went."""
     removed: int = _check(_remove_hook(_hook_function, key))
+    _hooks.pop(key, None)
+    return removed
+
+
+_add_record_hook = _declare("kmAddRecordHook", ctypes.c_int32, [_CollisionHook, ctypes.c_void_p, ctypes.c_int32])
+_remove_record_hook = _declare("kmRemoveRecordHook", ctypes.c_int32, [_CollisionHook, ctypes.c_void_p])
+
+
+def AddRecordHook(function: RecordHook, priority: int = 0) -> int:
+    """Registers function(event_handle) to read each record of a step after it (the handle is lent
+    for the call); what it returns is ignored. Returns a key for RemoveRecordHook."""
+    key = next(_hook_keys)
+    _hooks[key] = function
+    _check(_add_record_hook(_hook_function, key, priority))
+    return key
+
+
+def RemoveRecordHook(key: int) -> int:
+    """Removes the record hook registered under the key; returns how many registrations went."""
+    removed: int = _check(_remove_record_hook(_hook_function, key))
     _hooks.pop(key, None)
     return removed

@@ -24,6 +24,10 @@ void AppendStepRecords(const EventRecord* records, size_t count);
 /// TColEvent::Flush.
 void FlushEvents();
 
+/// Runs the hooks on colRecordHookId over the records of the step that just ended, then lets go
+/// of them in MODE_DISCARD. Nothing without such hooks.
+void OfferRecords();
+
 /// Keeps an object alive until the next Flush when records may name it: called for what a
 /// registry lets go and for a world that stops being the current one.
 void KeepNamed(std::shared_ptr<void> object);

@@ -144,6 +144,27 @@ class CallbackAndWorldTest(unittest.TestCase):
         world.remove_collision_hook(key)
         world.free()
 
+    def test_record_hooks_read_each_record_after_the_step(self):
+        world, body, line = chain_scene()
+        world.step(150)  # the chain rests on the line
+        seen = []
+        key = world.add_record_hook(lambda event: seen.append(event) or False)
+        world.reordered = True
+        world.step()
+        self.assertEqual(world.step_fallback, "", "the step ran no code of ours, and was reordered")
+        self.assertEqual(len(seen), len(world.records()), "each record once, and returning False drops none")
+        self.assertEqual(seen, list(world.events()))
+
+        def failing(event):
+            raise RuntimeError("the hook gave up")
+
+        failing_key = world.add_record_hook(failing)
+        with self.assertRaisesRegex(RuntimeError, "the hook gave up"):
+            world.step()
+        world.remove_record_hook(failing_key)
+        world.remove_record_hook(key)
+        world.free()
+
     def test_the_world_lists_its_active_objects(self):
         world, body, line = chain_scene()
         self.assertEqual(world.masses, body.masses)

@@ -106,17 +106,22 @@ inline void RunResponseInUse(Session& s) {
     if (inUse != 0 && inUse != 1) Fail("kmZoneResponseInUse answered neither 0 nor 1");
 }
 
+// A hook during the step or one reading the records after it, by the input's choice.
 inline void RunAddHook(Session& s) {
+    const bool afterStep = s.in.Byte() % 2 == 1;
     const kmCollisionHook hook = s.in.Byte() % 8 == 0 ? nullptr : kHooks[s.in.Byte() % std::size(kHooks)];
     void* context = HookContext(s.in.Byte());
-    const int32_t result = kmAddCollisionHook(hook, context, DrawInt(s.in));
-    Outcome("kmAddCollisionHook", hook == nullptr, true).Check(result);
+    const int32_t result = afterStep ? kmAddRecordHook(hook, context, DrawInt(s.in))
+                                     : kmAddCollisionHook(hook, context, DrawInt(s.in));
+    Outcome(afterStep ? "kmAddRecordHook" : "kmAddCollisionHook", hook == nullptr, true).Check(result);
 }
 
 inline void RunRemoveHook(Session& s) {
+    const bool afterStep = s.in.Byte() % 2 == 1;
     const kmCollisionHook hook = kHooks[s.in.Byte() % std::size(kHooks)];
-    const int32_t removed = kmRemoveCollisionHook(hook, HookContext(s.in.Byte()));
-    if (removed < 0 || kmLastErrorCode() != KM_OK) Fail("kmRemoveCollisionHook answered an error");
+    void* context = HookContext(s.in.Byte());
+    const int32_t removed = afterStep ? kmRemoveRecordHook(hook, context) : kmRemoveCollisionHook(hook, context);
+    if (removed < 0 || kmLastErrorCode() != KM_OK) Fail("removing a hook answered an error");
 }
 
 inline void RunGetEvents(Session& s) {
