@@ -16,6 +16,27 @@
 
 namespace kinemo::detail {
 
+namespace {
+
+// Whether an active zone has a response of its own, looked at anew only when the zones or their
+// responses changed.
+bool AZoneHasAResponseOfItsOwn() {
+    LibraryState& state = State();
+    StepState& step = state.step;
+    if (step.zonesLookedAt != state.zoneRegistry.changes || step.responsesLookedAt != state.zoneResponseChanges) {
+        step.zoneOfItsOwnResponse = false;
+        for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit && !step.zoneOfItsOwnResponse; ++k) {
+            const TZone* zone = zoneRegistry.At(k);
+            step.zoneOfItsOwnResponse = zone && zone->ColResponse != &TZone::ColDefault;
+        }
+        step.zonesLookedAt = state.zoneRegistry.changes;
+        step.responsesLookedAt = state.zoneResponseChanges;
+    }
+    return step.zoneOfItsOwnResponse;
+}
+
+}  // namespace
+
 OutsideCode GuardedMasses::Check(const TPhysics& w) {
     const LibraryState& state = State();
     if (state.step.depth != 1) return OutsideCode::NestedStep;
@@ -24,10 +45,7 @@ OutsideCode GuardedMasses::Check(const TPhysics& w) {
     if (state.massRegistry.ofOwnClass > 0) return OutsideCode::MassOfItsOwnClass;
     if (state.constraintRegistry.ofOwnClass > 0) return OutsideCode::ConstraintOfItsOwnClass;
     if (state.zoneRegistry.ofOwnClass > 0) return OutsideCode::ZoneOfItsOwnClass;
-    for (int32_t k = 0, limit = zoneRegistry.Limit(); k < limit; ++k) {
-        const TZone* zone = zoneRegistry.At(k);
-        if (zone && zone->ColResponse != &TZone::ColDefault) return OutsideCode::ZoneResponseOfItsOwn;
-    }
+    if (AZoneHasAResponseOfItsOwn()) return OutsideCode::ZoneResponseOfItsOwn;
     // Every active mass is binned in the current world's grid once it has cells; more binned
     // masses than active ones means one was put there from outside. The walk would meet it, and
     // nothing keeps it alive for the records.
@@ -63,6 +81,8 @@ void GuardedMasses::WriteBack() {
     ValidateOneGroupCells();
 #endif
     b.grid.WriteTo(w);
+    // Rotated by the walks, the lists need not hold their masses in slot order any more.
+    ++w.internal.listChanges;
 }
 
 void GuardedMasses::PrepareContacts() {

@@ -199,7 +199,10 @@ void TMass::RemoveFromGrid() {
     --cell->count;
     if (internal.binnedGroup == cell->group) --cell->sameGroup;
     TPhysics* w = detail::State().currentWorld.get();
-    if (w && w->HoldsCell(cell)) --w->internal.binnedMasses;
+    if (w && w->HoldsCell(cell)) {
+        --w->internal.binnedMasses;
+        ++w->internal.listChanges;
+    }
 }
 
 int TMass::AddToGrid() {
@@ -242,6 +245,7 @@ bool detail::Bin(TPhysics& w, TMass& m) {
     if (m.colGroup == cell.group) ++cell.sameGroup;
     links.binnedGroup = m.colGroup;
     ++w.internal.binnedMasses;
+    ++w.internal.listChanges;
     return joins;
 }
 

@@ -161,6 +161,13 @@ public:
         /// it was current. Never below the masses its cells really hold, so when it equals the
         /// active masses binned here, no other mass is.
         int64_t binnedMasses = 0;
+        /// Counts the changes of the cells' lists made one mass at a time (binning, taking a mass
+        /// out) or by a step that leaves them as it found them only where masses stayed put.
+        uint64_t listChanges = 0;
+        /// listChanges when a step last left every list holding its cell's masses in slot order:
+        /// while the two are equal and no mass changes cell, binning every mass in slot order
+        /// would change nothing.
+        uint64_t inSlotOrderAt = UINT64_MAX;
     } internal;
 };
 

@@ -27,10 +27,10 @@ namespace kinemo::detail {
 
 namespace {
 
-// Work per task: big enough that handing it out costs little, small enough that threads share
-// a stage evenly. Fixed, so that the partition never depends on the thread count.
-constexpr int32_t kMassesPerTask = 4096;
-constexpr int32_t kConstraintsPerTask = 2048;
+// Most stages do the same to every mass or constraint on its own: each thread takes its share
+// (ForEachShare), the same share in every stage, so that what it wrote stays in its cache. Their
+// results do not depend on how the work is cut. Only the contacts' strips, whose records come out
+// in the order of the strips, are a fixed partition of the scene.
 // Candidates tested together against one mass; fixed, so that the SIMD width changes no result.
 constexpr int32_t kCandidateBlock = 64;
 // Colours a constraint may take; one that finds none left is relaxed after the batches, in order.
@@ -173,9 +173,9 @@ void ReorderedMasses::FlushEvents() {
 
 void ReorderedMasses::Integrate() {
     const float gx = w.gravityX, gy = w.gravityY;
-    r.runs.resize(static_cast<size_t>((active + kMassesPerTask - 1) / kMassesPerTask));
-    ForEachRun(c.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
-        RunSummary& run = r.runs[static_cast<size_t>(from / kMassesPerTask)];
+    r.runs.resize(static_cast<size_t>(c.pool ? c.pool->Threads() : 1));
+    ForEachShare(c.pool, active, [&](int32_t share, int32_t from, int32_t to) {
+        RunSummary& run = r.runs[static_cast<size_t>(share)];
         run = RunSummary{{}, INFINITY, INFINITY, -INFINITY, -INFINITY, 0};
         for (int32_t p = from; p < to; ++p) {
             TMass& m = *r.objects[static_cast<size_t>(p)];
@@ -244,7 +244,7 @@ void ReorderedMasses::SortByCell() {
             return f < static_cast<float>(n) ? std::min(static_cast<int32_t>(f), n - 1) : n - 1;
         };
         r.cellOfPlace.resize(static_cast<size_t>(active));
-        ForEachRun(c.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
+        ForEachShare(c.pool, active, [&](int32_t, int32_t from, int32_t to) {
             for (int32_t p = from; p < to; ++p) {
                 const TMass& m = *r.objects[static_cast<size_t>(p)];
                 r.cellOfPlace[static_cast<size_t>(p)] =
@@ -283,7 +283,7 @@ void ReorderedMasses::SortByCell() {
 
 // Every field of every mass into the arrays, in their order.
 void ReorderedMasses::Gather() {
-    ForEachRun(c.pool, count, kMassesPerTask, [&](int32_t from, int32_t to) {
+    ForEachShare(c.pool, count, [&](int32_t, int32_t from, int32_t to) {
         MassArrays& m = r.masses;
         for (int32_t i = from; i < to; ++i) {
             const size_t k = static_cast<size_t>(i);
@@ -354,7 +354,7 @@ void ReorderedMasses::LayOutConstraints() {
     const int32_t n = static_cast<int32_t>(b.order.size());
     for (auto* v : {&b.first, &b.second, &b.keepFirst, &b.keepSecond}) v->resize(static_cast<size_t>(n));
     for (auto* v : {&b.restLength, &b.stiffness, &b.shareFirst, &b.shareSecond}) v->resize(static_cast<size_t>(n));
-    ForEachRun(c.pool, n, kConstraintsPerTask, [&](int32_t run, int32_t end) {
+    ForEachShare(c.pool, n, [&](int32_t, int32_t run, int32_t end) {
         const MassArrays& m = r.masses;
         for (int32_t j = run; j < end; ++j) {
             const size_t k = static_cast<size_t>(j);
@@ -384,8 +384,7 @@ void ReorderedMasses::RelaxConstraints() {
         const int32_t from = b.colourStart[static_cast<size_t>(colour)];
         const int32_t to = b.colourStart[static_cast<size_t>(colour) + 1];
         if (from == to) continue;
-        ForEachRun(c.pool, to - from, kConstraintsPerTask,
-                   [&](int32_t start, int32_t end) { RelaxBatch(from + start, from + end); });
+        ForEachShare(c.pool, to - from, [&](int32_t, int32_t start, int32_t end) { RelaxBatch(from + start, from + end); });
     }
     // What took no colour may share masses: one at a time, in order.
     const int32_t from = b.colourStart[kColours], to = b.colourStart[kColours + 1];
@@ -453,11 +452,13 @@ void ReorderedMasses::RelaxBatch(int32_t from, int32_t to) {
 }
 
 void ReorderedMasses::Collide() {
-    const size_t boundsTasks = static_cast<size_t>((active + kMassesPerTask - 1) / kMassesPerTask);
-    if (r.boundsContacts.size() < boundsTasks) r.boundsContacts.resize(boundsTasks);
-    // The zones' answers are cached as they are asked: with zones, one thread asks.
-    ForEachRun(hasZones ? nullptr : c.pool, active, kMassesPerTask, [&](int32_t from, int32_t to) {
-        CollideBoundsAndZones(from, to, r.boundsContacts[static_cast<size_t>(from / kMassesPerTask)]);
+    // The zones' answers are cached as they are asked: with zones, one thread asks. Each share
+    // logs its own masses' contacts; the logs follow each other in the masses' order.
+    WorkerPool* const pool = hasZones ? nullptr : c.pool;
+    const size_t shares = static_cast<size_t>(pool ? pool->Threads() : 1);
+    if (r.boundsContacts.size() < shares) r.boundsContacts.resize(shares);
+    ForEachShare(pool, active, [&](int32_t share, int32_t from, int32_t to) {
+        CollideBoundsAndZones(from, to, r.boundsContacts[static_cast<size_t>(share)]);
     });
     if (!meetMasses) return;
     // A strip's pairs reach one column to its right: strips of the same parity are two columns
@@ -567,31 +568,47 @@ void ReorderedMasses::Meet(int32_t a, int32_t from, int32_t to, TaskContacts& lo
 // The positions into the masses, side by side; then the world's grid lists come out as if every
 // mass had been binned once, in slot order.
 void ReorderedMasses::WriteBack() {
-    ForEachRun(c.pool, count, kMassesPerTask, [&](int32_t from, int32_t to) {
+    // Each share writes its masses back and finds the world's cell of each active one, noting
+    // whether any left the cell it is binned in.
+    const int32_t size = GridSize(w);
+    const int32_t shares = c.pool ? c.pool->Threads() : 1;
+    r.worldCellOfPlace.resize(static_cast<size_t>(active));
+    r.movedInShare.assign(static_cast<size_t>(shares), 0);
+    ForEachShare(c.pool, count, [&](int32_t share, int32_t from, int32_t to) {
         const MassArrays& m = r.masses;
+        bool moved = false;
         for (int32_t i = from; i < to; ++i) {
             const size_t k = static_cast<size_t>(i);
-            TMass& mass = *r.objects[static_cast<size_t>(m.place[k])];
+            const int32_t p = m.place[k];
+            TMass& mass = *r.objects[static_cast<size_t>(p)];
             mass.posX = m.posX[k];
             mass.posY = m.posY[k];
             mass.oldPosX = m.oldPosX[k];
             mass.oldPosY = m.oldPosY[k];
+            if (p >= active) continue;  // not binned
+            int32_t gx, gy;
+            GridCellOf(w, size, mass.posX, mass.posY, gx, gy);
+            const int32_t cell = CellIndex(gx, gy);
+            r.worldCellOfPlace[static_cast<size_t>(p)] = cell;
+            moved = moved || mass.gridlink != &w.shiftgrid[static_cast<size_t>(cell)];
         }
+        r.movedInShare[static_cast<size_t>(share)] = moved;
     });
-    // Places are in slot order: the cells' arrays come out as binning each in turn would leave
-    // the lists.
+    // Binning every mass in slot order leaves each list holding its cell's masses in slot order:
+    // nothing to do when the lists hold them so already and no mass changed cell (a cloth, a
+    // settled pile).
+    const bool moved = std::find(r.movedInShare.begin(), r.movedInShare.end(), 1) != r.movedInShare.end();
+    if (!moved && w.internal.inSlotOrderAt == w.internal.listChanges) return;
     StepGrid& grid = c.buffers.grid;
-    const int32_t size = GridSize(w);
     grid.Begin(massRegistry.Limit());
     for (int32_t p = 0; p < active; ++p) {
         TMass& m = *r.objects[static_cast<size_t>(p)];
         if (m.gridlink && !w.HoldsCell(m.gridlink)) m.RemoveFromGrid();
-        int32_t gx, gy;
-        GridCellOf(w, size, m.posX, m.posY, gx, gy);
-        grid.Place(m.aIndex, &m, CellIndex(gx, gy), m.gridlink);
+        grid.Place(m.aIndex, &m, r.worldCellOfPlace[static_cast<size_t>(p)], m.gridlink);
     }
     grid.WriteTo(w);
     w.internal.binnedMasses = active;
+    w.internal.inSlotOrderAt = w.internal.listChanges;
 }
 
 // The tasks' pairs become the step's records in task order: the bounds and zones, then the

@@ -1,6 +1,8 @@
 #include "physics/core/detail/step_grid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "physics/core/mass.h"
 #include "platform/assert.h"
@@ -75,14 +77,20 @@ void StepGrid::WriteTo(TPhysics& w) const {
         to.count = static_cast<int32_t>(n);
         to.sameGroup = cell.sameGroup;
         to.group = cell.group;
+        // Most masses keep their links from one step to the next: a link is written only when
+        // it changes, so that the masses' memory stays clean in every cache that reads it.
+        const auto set = [](auto& field, auto value) {
+            if (field != value) field = value;
+        };
         for (size_t i = 0; i < n; ++i) {
             TMass& m = *cell.members[i];
-            m.internal.gridPrev = i > 0 ? cell.members[i - 1] : nullptr;
-            m.internal.gridNext = i + 1 < n ? cell.members[i + 1] : nullptr;
-            m.internal.binnedGroup = m.colGroup;
-            m.gridlink = &to;
-            m.gridx = CellX(c);
-            m.gridy = CellY(c);
+            set(m.internal.gridPrev, i > 0 ? cell.members[i - 1] : nullptr);
+            set(m.internal.gridNext, i + 1 < n ? cell.members[i + 1] : nullptr);
+            set(m.gridlink, &to);
+            set(m.gridx, CellX(c));
+            set(m.gridy, CellY(c));
+            if (std::bit_cast<uint32_t>(m.internal.binnedGroup) != std::bit_cast<uint32_t>(m.colGroup))
+                m.internal.binnedGroup = m.colGroup;
         }
     }
 }

@@ -4,13 +4,18 @@
 
 #include "physics/core/detail/worker_pool.h"
 
+#include <chrono>
+
 namespace kinemo::detail {
 
 namespace {
 
-// Rounds of spinning before a waiting thread sleeps: a few microseconds, about the gap between
-// two jobs of a step.
-constexpr int kSpins = 4000;
+// How long a waiting thread spins before it sleeps: longer than the stretches a step runs on one
+// thread between two jobs (the binning of a big scene takes a few hundred microseconds), so that
+// within a step no thread has to be woken; a sleeping thread takes tens of microseconds to wake.
+constexpr auto kSpinFor = std::chrono::microseconds(500);
+// Rounds of spinning between two looks at the clock.
+constexpr int kSpinsPerLook = 64;
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -21,11 +26,14 @@ void Relax() {
 // Waits until `value` differs from `seen`, spinning first and then sleeping.
 template <class T>
 T AwaitChange(const std::atomic<T>& value, T seen) {
-    for (int k = 0; k < kSpins; ++k) {
-        const T now = value.load(std::memory_order_acquire);
-        if (now != seen) return now;
-        Relax();
-    }
+    const auto until = std::chrono::steady_clock::now() + kSpinFor;
+    do {
+        for (int k = 0; k < kSpinsPerLook; ++k) {
+            const T now = value.load(std::memory_order_acquire);
+            if (now != seen) return now;
+            Relax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
     value.wait(seen, std::memory_order_acquire);
     return value.load(std::memory_order_acquire);
 }
@@ -48,18 +56,23 @@ void WorkerPool::Resize(int32_t threads) {
     // runs: a job handed out before it runs is still its to report on.
     const uint32_t seen = generation.load(std::memory_order_relaxed);
     for (int32_t k = 1; k < threads; ++k)
-        workers.emplace_back([this, seen](std::stop_token stop) { Work(stop, seen); });
+        workers.emplace_back([this, seen, k](std::stop_token stop) { Work(stop, seen, k); });
 }
 
-void WorkerPool::Dispatch(int32_t tasks, TaskFunction f, void* c) {
+void WorkerPool::Dispatch(int32_t tasks, bool eachThread, TaskFunction f, void* c) {
     function = f;
     context = c;
     count = tasks;
+    onEachThread = eachThread;
     next.store(0, std::memory_order_relaxed);
     working.store(static_cast<int32_t>(workers.size()), std::memory_order_relaxed);
     generation.fetch_add(1, std::memory_order_release);
     generation.notify_all();
-    RunTasks();
+    if (onEachThread) {
+        function(context, 0);
+    } else {
+        RunTasks();
+    }
     // Every worker reports, having taken no task or its last one: none still reads the job.
     for (int32_t left = working.load(std::memory_order_acquire); left != 0;)
         left = AwaitChange(working, left);
@@ -71,11 +84,15 @@ void WorkerPool::RunTasks() {
         function(context, k);
 }
 
-void WorkerPool::Work(std::stop_token stop, uint32_t seen) {
+void WorkerPool::Work(std::stop_token stop, uint32_t seen, int32_t index) {
     for (;;) {
         seen = AwaitChange(generation, seen);
         if (stop.stop_requested()) return;
-        RunTasks();
+        if (onEachThread) {
+            function(context, index);
+        } else {
+            RunTasks();
+        }
         if (working.fetch_sub(1, std::memory_order_acq_rel) == 1) working.notify_one();
     }
 }

@@ -32,6 +32,10 @@ int32_t TruncateChannel(float value) {
 
 }  // namespace
 
+void ZoneResponse::Changed() noexcept {
+    ++detail::State().zoneResponseChanges;
+}
+
 TZone::TZone() : ColResponse(&TZone::ColDefault) {}
 
 TZone::~TZone() = default;

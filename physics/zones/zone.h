@@ -28,6 +28,28 @@ class TZone;
 /// move (above 0). The result is ignored.
 using TZoneResponse = int (*)(TZone& zone, TMass& mass, float normalX, float normalY, float depth);
 
+/// A zone's collision response as the zone keeps it: a TZoneResponse wherever one is read,
+/// compared or called. Setting it (`zone->ColResponse = f`, OverrideCollision) also tells the step
+/// that a zone's response changed, so that whether every zone answers with ColDefault is looked
+/// at anew only then instead of at every step.
+class ZoneResponse {
+  public:
+    ZoneResponse(TZoneResponse response) noexcept : response(response) {}  // NOLINT: implicit, as a TZoneResponse
+    ZoneResponse(const ZoneResponse&) noexcept = default;
+    ~ZoneResponse() = default;
+    ZoneResponse& operator=(const ZoneResponse& other) noexcept { return *this = other.response; }
+    ZoneResponse& operator=(TZoneResponse other) noexcept {
+        response = other;
+        Changed();
+        return *this;
+    }
+    operator TZoneResponse() const noexcept { return response; }  // NOLINT: implicit, as a TZoneResponse
+
+  private:
+    static void Changed() noexcept;
+    TZoneResponse response;
+};
+
 /// Static polygonal collision geometry of one of four styles; active while in zoneRegistry.
 class TZone : public TObject {
   public:
@@ -48,7 +70,7 @@ class TZone : public TObject {
     float alpha = 1;                     ///< opacity factor
     int32_t blend = 1;                   ///< drawing blend mode (1 mask .. 5 shade)
     int32_t colGroup = -1;               ///< 0 collides with nothing; masses of the same group pass through
-    TZoneResponse ColResponse;           ///< collision response; ColDefault unless overridden
+    ZoneResponse ColResponse;            ///< collision response; ColDefault unless overridden
     QuadTreePtr quadTree;                ///< filter over `area` as of the last CalcQuadTree; may be shared
     int32_t qtLevel = 0;                 ///< level last given to CalcQuadTree
     ImagePtr image;                      ///< drawn in place of the outline when set; may be shared

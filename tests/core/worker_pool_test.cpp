@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "physics/core/detail/worker_pool.h"
@@ -37,6 +38,38 @@ TEST(WorkerPool, WhatTasksWriteIsSeenWhenRunReturns) {
         pool.Run(static_cast<int32_t>(sums.size()), task);
     }
     for (size_t k = 0; k < sums.size(); ++k) EXPECT_EQ(sums[k], static_cast<int64_t>(k) * 200 * 201 / 2);
+}
+
+TEST(WorkerPool, EachThreadTakesItsOwnShareEveryTime) {
+    WorkerPool pool;
+    for (const int32_t threads : {1, 2, 3, 8}) {
+        pool.Resize(threads);
+        for (const int32_t items : {0, 1, 5, 1000}) {
+            // Which thread ran each share, over several jobs: always the same one, and the shares
+            // cover the items once, in order.
+            std::vector<std::thread::id> ranBy(static_cast<size_t>(threads));
+            for (int round = 0; round < 20; ++round) {
+                std::vector<int32_t> covered(static_cast<size_t>(items), 0);
+                std::vector<int32_t> starts(static_cast<size_t>(threads), -1), ends(static_cast<size_t>(threads), -1);
+                ForEachShare(threads > 1 ? &pool : nullptr, items, [&](int32_t share, int32_t from, int32_t to) {
+                    starts[static_cast<size_t>(share)] = from;
+                    ends[static_cast<size_t>(share)] = to;
+                    for (int32_t k = from; k < to; ++k) ++covered[static_cast<size_t>(k)];
+                    if (round == 0) ranBy[static_cast<size_t>(share)] = std::this_thread::get_id();
+                    EXPECT_EQ(ranBy[static_cast<size_t>(share)], std::this_thread::get_id()) << "share " << share;
+                });
+                for (int32_t k = 0; k < items; ++k) ASSERT_EQ(covered[static_cast<size_t>(k)], 1) << threads << " threads";
+                // Contiguous, in order, and as even as whole items allow.
+                for (int32_t s = 0; s < threads; ++s) {
+                    const int32_t size = ends[static_cast<size_t>(s)] - starts[static_cast<size_t>(s)];
+                    EXPECT_EQ(starts[static_cast<size_t>(s)], s == 0 ? 0 : ends[static_cast<size_t>(s) - 1]);
+                    EXPECT_GE(size, items / threads);
+                    EXPECT_LE(size, (items + threads - 1) / threads);
+                }
+            }
+            EXPECT_EQ(ranBy[0], std::this_thread::get_id()) << "share 0 is the calling thread's";
+        }
+    }
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ struct StepState {
     /// Why the last step kept the order of its work although its world allowed reordering;
     /// None when it was reordered or reordering was not allowed.
     OutsideCode lastFallback = OutsideCode::None;
+    /// Whether an active zone had a response of its own when the zones were last looked at,
+    /// and the changes of zoneRegistry and of the zones' responses then.
+    bool zoneOfItsOwnResponse = false;
+    uint64_t zonesLookedAt = UINT64_MAX, responsesLookedAt = UINT64_MAX;
 };
 
 /// The library's whole state. Members are destroyed in reverse order at program exit: the step
@@ -85,6 +89,9 @@ struct LibraryState {
     /// Counts the changes of any constraint's masses (ConstraintEnd): with constraintRegistry's
     /// changes, what tells the step that the order it relaxes the constraints in still holds.
     uint64_t constraintEndChanges = 0;
+    /// Counts the settings of any zone's response (ZoneResponse): with zoneRegistry's changes,
+    /// what tells the step to look at the zones' responses anew.
+    uint64_t zoneResponseChanges = 0;
 };
 
 /// The one state object. Use State() to reach it.

@@ -96,6 +96,8 @@ struct ReorderedBuffers {
     std::vector<TMass*> objects;
     std::vector<int32_t> placeOfSlot;   ///< slot -> place, -1 for an empty slot
     std::vector<RunSummary> runs;       ///< the integration's runs, summed up
+    std::vector<int32_t> worldCellOfPlace;  ///< the world's grid cell of each active mass after the step
+    std::vector<uint8_t> movedInShare;      ///< per share, whether a mass of it changed cell
     MassArrays masses;
     std::vector<int32_t> indexOfPlace;  ///< place -> index in `masses`
     std::vector<int32_t> cellOfPlace;   ///< the step's grid cell of each active mass

@@ -36,14 +36,25 @@ public:
             for (int32_t k = 0; k < count; ++k) task(k);
             return;
         }
-        Dispatch(count, [](void* context, int32_t k) { (*static_cast<Task*>(context))(k); }, &task);
+        Dispatch(count, false, [](void* context, int32_t k) { (*static_cast<Task*>(context))(k); }, &task);
+    }
+
+    /// Runs task(k) once on each thread k (the calling thread is 0), so that a thread gets the
+    /// same share of the work in every job: what it wrote in one stays in its cache for the next.
+    template <class Task>
+    void RunOnEachThread(Task& task) {
+        if (workers.empty()) {
+            task(0);
+            return;
+        }
+        Dispatch(Threads(), true, [](void* context, int32_t k) { (*static_cast<Task*>(context))(k); }, &task);
     }
 
 private:
     using TaskFunction = void (*)(void*, int32_t);
 
-    void Dispatch(int32_t count, TaskFunction function, void* context);
-    void Work(std::stop_token stop, uint32_t seen);
+    void Dispatch(int32_t count, bool onEachThread, TaskFunction function, void* context);
+    void Work(std::stop_token stop, uint32_t seen, int32_t index);
     void RunTasks();
 
     std::vector<std::jthread> workers;
@@ -52,25 +63,28 @@ private:
     TaskFunction function = nullptr;
     void* context = nullptr;
     int32_t count = 0;
+    bool onEachThread = false;             ///< task k runs on thread k instead of on whichever takes it
     std::atomic<int32_t> next{0};          ///< the next task to hand out
     std::atomic<uint32_t> generation{0};   ///< bumped once per job (and to stop)
     std::atomic<int32_t> working{0};       ///< workers not yet done with the current job
 };
 
-/// body(from, to) for the runs [0, perRun), [perRun, 2 perRun) ... of [0, items): a task each,
-/// spread over `pool`, or one after another on the calling thread without one. The runs are the
-/// same either way, fixed by `perRun` alone.
+/// body(share, from, to) for each thread's share of [0, items): as many contiguous shares as the
+/// pool has threads (one without a pool), share k on thread k, so that a thread keeps the same
+/// items from one job to the next. For work whose result does not depend on how it is cut.
 template <class Index, class Body>
-void ForEachRun(WorkerPool* pool, Index items, Index perRun, Body&& body) {
+void ForEachShare(WorkerPool* pool, Index items, Body&& body) {
+    const int32_t shares = pool ? pool->Threads() : 1;
     auto run = [&](int32_t k) {
-        const Index from = static_cast<Index>(k) * perRun;
-        body(from, std::min(items, from + perRun));
+        const auto cut = [&](int32_t s) {
+            return static_cast<Index>(static_cast<int64_t>(items) * s / shares);
+        };
+        body(k, cut(k), cut(k + 1));
     };
-    const auto runs = static_cast<int32_t>((items + perRun - 1) / perRun);
     if (pool) {
-        pool->Run(runs, run);
+        pool->RunOnEachThread(run);
     } else {
-        for (int32_t k = 0; k < runs; ++k) run(k);
+        run(0);
     }
 }
 
