@@ -29,10 +29,14 @@ namespace {
 
 // Most stages do the same to every mass or constraint on its own: each thread takes its share
 // (ForEachShare), the same share in every stage, so that what it wrote stays in its cache. Their
-// results do not depend on how the work is cut. Only the contacts' strips, whose records come out
-// in the order of the strips, are a fixed partition of the scene.
+// results do not depend on how the work is cut. Only the logs of contacts, whose records come
+// out in the order of the logs, are kept for a fixed partition of the scene: runs of masses
+// for the bounds and zones, strips of cells for the pairs.
 // Candidates tested together against one mass; fixed, so that the SIMD width changes no result.
 constexpr int32_t kCandidateBlock = 64;
+// Masses per log of contacts with the bounds and zones: a mass that comes to touch in a later
+// iteration joins its run's log, so the runs must not follow the thread count.
+constexpr int32_t kMassesPerLog = 256;
 // Colours a constraint may take; one that finds none left is relaxed after the batches, in order.
 constexpr int32_t kColours = 64;
 constexpr int32_t kNone = -1;
@@ -452,13 +456,16 @@ void ReorderedMasses::RelaxBatch(int32_t from, int32_t to) {
 }
 
 void ReorderedMasses::Collide() {
-    // The zones' answers are cached as they are asked: with zones, one thread asks. Each share
-    // logs its own masses' contacts; the logs follow each other in the masses' order.
+    // The zones' answers are cached as they are asked: with zones, one thread asks. Each run of
+    // masses logs its own contacts; the logs follow each other in the masses' order.
     WorkerPool* const pool = hasZones ? nullptr : c.pool;
-    const size_t shares = static_cast<size_t>(pool ? pool->Threads() : 1);
-    if (r.boundsContacts.size() < shares) r.boundsContacts.resize(shares);
-    ForEachShare(pool, active, [&](int32_t share, int32_t from, int32_t to) {
-        CollideBoundsAndZones(from, to, r.boundsContacts[static_cast<size_t>(share)]);
+    const int32_t logs = (active + kMassesPerLog - 1) / kMassesPerLog;
+    if (r.boundsContacts.size() < static_cast<size_t>(logs)) r.boundsContacts.resize(static_cast<size_t>(logs));
+    ForEachShare(pool, logs, [&](int32_t, int32_t from, int32_t to) {
+        for (int32_t log = from; log < to; ++log) {
+            CollideBoundsAndZones(log * kMassesPerLog, std::min(active, (log + 1) * kMassesPerLog),
+                                  r.boundsContacts[static_cast<size_t>(log)]);
+        }
     });
     if (!meetMasses) return;
     // A strip's pairs reach one column to its right: strips of the same parity are two columns
