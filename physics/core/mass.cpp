@@ -249,4 +249,27 @@ bool detail::Bin(TPhysics& w, TMass& m) {
     return joins;
 }
 
+void detail::InsertBySlot(TPhysics& w, TMass& m, int32_t index) {
+    GridCell& cell = w.shiftgrid[static_cast<size_t>(index)];
+    // From the tail: lists are short, and a mass that moves often has a high slot.
+    TMass* before = cell.tail;
+    while (before && before->aIndex > m.aIndex) before = before->internal.gridPrev;
+    TMass* after = before ? before->internal.gridNext : cell.head;
+    MassBookkeeping& links = m.internal;
+    links.gridPrev = before;
+    links.gridNext = after;
+    (before ? before->internal.gridNext : cell.head) = &m;
+    (after ? after->internal.gridPrev : cell.tail) = &m;
+    m.gridlink = &cell;
+    m.gridx = CellX(index);
+    m.gridy = CellY(index);
+    if (cell.count++ == 0) {
+        cell.group = m.colGroup;
+        cell.sameGroup = 0;
+    }
+    if (m.colGroup == cell.group) ++cell.sameGroup;
+    links.binnedGroup = m.colGroup;
+    ++w.internal.binnedMasses;
+}
+
 }  // namespace kinemo

@@ -39,6 +39,15 @@ constexpr int32_t kCandidateBlock = 64;
 constexpr int32_t kMassesPerLog = 256;
 // Colours a constraint may take; one that finds none left is relaxed after the batches, in order.
 constexpr int32_t kColours = 64;
+constexpr int32_t kBatchesPerPart = kColours + 1;
+// Masses per block of places: the constraints within a block are relaxed by one thread. Fixed,
+// so that the blocks never depend on the thread count.
+constexpr int32_t kMassesPerBlock = 1024;
+// A batch of constraints that join blocks is shared among the threads from this size on.
+constexpr int32_t kConstraintsWorthSharing = 4096;
+// The world's lists are mended mass by mass when at most one mass in this many moved, and made
+// anew otherwise (mending one costs a few times what making its place anew does).
+constexpr size_t kRelistAtMost = 4;
 constexpr int32_t kNone = -1;
 
 // A mass in the arrays, seen through references as the shared arithmetic (mass_contact.h,
@@ -155,6 +164,8 @@ void ReorderedMasses::PlaceConstraintMasses() {
         b.ends[k] = {PlaceOf(*constraint.m[0], inactive), PlaceOf(*constraint.m[1], inactive)};
     }
     b.inactive.assign(r.objects.begin() + active, r.objects.end());
+    // The blocks are blocks of places: new places, new parts.
+    b.coloured = false;
     b.placed = true;
     b.placedFor = order.Generation();
     b.massChanges = massRegistry.changes;
@@ -319,32 +330,47 @@ void ReorderedMasses::PrepareContacts() {
     LayOutConstraints();
 }
 
-// Greedy colouring in the order of relaxation: each constraint takes the first colour neither of
-// its masses has.
+// The constraints in parts: a block's part holds the constraints whose two masses both have
+// places in the block; the last part holds the others, which join two blocks. Within a part, a
+// greedy colouring in the order of relaxation: each constraint takes the first colour neither
+// of its masses has. Blocks share no mass, so the colours of one block never meet another's.
 void ReorderedMasses::ColourConstraints() {
     ConstraintBatches& b = r.constraints;
-    const std::vector<TConstraint*>& constraints = c.buffers.relaxOrder.Current();
-    const size_t n = constraints.size();
-    b.used.assign(static_cast<size_t>(count), 0);
+    const size_t n = c.buffers.relaxOrder.Current().size();
+    const int32_t blocks = (count + kMassesPerBlock - 1) / kMassesPerBlock;
+    const auto partOf = [&](const std::pair<int32_t, int32_t>& ends) {
+        const int32_t block = ends.first / kMassesPerBlock;
+        return block == ends.second / kMassesPerBlock ? block : blocks;
+    };
+    b.blocks = blocks;
     b.colour.resize(n);
-    b.colourStart.assign(kColours + 2, 0);
-    for (size_t k = 0; k < n; ++k) {
-        const size_t first = static_cast<size_t>(b.ends[k].first);
-        const size_t second = static_cast<size_t>(b.ends[k].second);
-        const uint64_t taken = b.used[first] | b.used[second];
-        const int32_t colour = ~taken ? std::countr_zero(~taken) : kColours;
-        b.colour[k] = static_cast<uint8_t>(colour);
-        if (colour < kColours) {
-            b.used[first] |= uint64_t{1} << colour;
-            b.used[second] |= uint64_t{1} << colour;
+    b.batchStart.assign(static_cast<size_t>(blocks + 1) * kBatchesPerPart + 1, 0);
+    b.used.assign(static_cast<size_t>(count), 0);
+    // The blocks' constraints first, then those that join blocks, with the masses' colours anew.
+    for (const bool joining : {false, true}) {
+        if (joining) b.used.assign(static_cast<size_t>(count), 0);
+        for (size_t k = 0; k < n; ++k) {
+            const int32_t part = partOf(b.ends[k]);
+            if ((part == blocks) != joining) continue;
+            const size_t first = static_cast<size_t>(b.ends[k].first);
+            const size_t second = static_cast<size_t>(b.ends[k].second);
+            const uint64_t taken = b.used[first] | b.used[second];
+            const int32_t colour = ~taken ? std::countr_zero(~taken) : kColours;
+            b.colour[k] = static_cast<uint8_t>(colour);
+            if (colour < kColours) {
+                b.used[first] |= uint64_t{1} << colour;
+                b.used[second] |= uint64_t{1} << colour;
+            }
+            ++b.batchStart[static_cast<size_t>(part * kBatchesPerPart + colour) + 1];
         }
-        ++b.colourStart[static_cast<size_t>(colour) + 1];
     }
-    for (int32_t k = 0; k <= kColours; ++k)
-        b.colourStart[static_cast<size_t>(k) + 1] += b.colourStart[static_cast<size_t>(k)];
+    for (size_t batch = 1; batch < b.batchStart.size(); ++batch) b.batchStart[batch] += b.batchStart[batch - 1];
     b.order.resize(n);
-    b.fill = b.colourStart;
-    for (size_t k = 0; k < n; ++k) b.order[static_cast<size_t>(b.fill[b.colour[k]]++)] = static_cast<int32_t>(k);
+    b.fill = b.batchStart;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t batch = static_cast<size_t>(partOf(b.ends[k]) * kBatchesPerPart + b.colour[k]);
+        b.order[static_cast<size_t>(b.fill[batch]++)] = static_cast<int32_t>(k);
+    }
     b.coloured = true;
     b.colouredFor = c.buffers.relaxOrder.Generation();
 }
@@ -381,17 +407,34 @@ void ReorderedMasses::LayOutConstraints() {
     });
 }
 
+// Each thread relaxes the constraints of its share of the blocks, batch after batch, without
+// waiting for the others: it keeps the blocks' masses in its cache from one iteration to the
+// next. Then the constraints that join blocks, a batch at a time.
 void ReorderedMasses::RelaxConstraints() {
     const ConstraintBatches& b = r.constraints;
-    if (b.colourStart.empty()) return;
+    if (b.batchStart.empty()) return;
+    ForEachShare(c.pool, b.blocks, [&](int32_t, int32_t from, int32_t to) {
+        for (int32_t block = from; block < to; ++block) RelaxPart(block, nullptr);
+    });
+    RelaxPart(b.blocks, c.pool);
+}
+
+// The batches of a part in colour order, each side by side (over the pool, if one is given and
+// the batch is big enough to pay for it); what took no colour may share masses, and is relaxed
+// one at a time, in order.
+void ReorderedMasses::RelaxPart(int32_t part, WorkerPool* pool) {
+    const std::vector<int32_t>& start = r.constraints.batchStart;
+    const size_t first = static_cast<size_t>(part) * kBatchesPerPart;
     for (int32_t colour = 0; colour < kColours; ++colour) {
-        const int32_t from = b.colourStart[static_cast<size_t>(colour)];
-        const int32_t to = b.colourStart[static_cast<size_t>(colour) + 1];
+        const int32_t from = start[first + static_cast<size_t>(colour)], to = start[first + static_cast<size_t>(colour) + 1];
         if (from == to) continue;
-        ForEachShare(c.pool, to - from, [&](int32_t, int32_t start, int32_t end) { RelaxBatch(from + start, from + end); });
+        if (pool && to - from >= kConstraintsWorthSharing) {
+            ForEachShare(pool, to - from, [&](int32_t, int32_t a, int32_t z) { RelaxBatch(from + a, from + z); });
+        } else {
+            RelaxBatch(from, to);
+        }
     }
-    // What took no colour may share masses: one at a time, in order.
-    const int32_t from = b.colourStart[kColours], to = b.colourStart[kColours + 1];
+    const int32_t from = start[first + kColours], to = start[first + kColours + 1];
     for (int32_t j = from; j < to; ++j) RelaxBatch(j, j + 1);
 }
 
@@ -576,14 +619,15 @@ void ReorderedMasses::Meet(int32_t a, int32_t from, int32_t to, TaskContacts& lo
 // mass had been binned once, in slot order.
 void ReorderedMasses::WriteBack() {
     // Each share writes its masses back and finds the world's cell of each active one, noting
-    // whether any left the cell it is binned in.
+    // the ones that left the cell they are binned in or changed group since.
     const int32_t size = GridSize(w);
-    const int32_t shares = c.pool ? c.pool->Threads() : 1;
+    const size_t shares = static_cast<size_t>(c.pool ? c.pool->Threads() : 1);
     r.worldCellOfPlace.resize(static_cast<size_t>(active));
-    r.movedInShare.assign(static_cast<size_t>(shares), 0);
+    if (r.movedInShare.size() < shares) r.movedInShare.resize(shares);
     ForEachShare(c.pool, count, [&](int32_t share, int32_t from, int32_t to) {
         const MassArrays& m = r.masses;
-        bool moved = false;
+        std::vector<int32_t>& moved = r.movedInShare[static_cast<size_t>(share)];
+        moved.clear();
         for (int32_t i = from; i < to; ++i) {
             const size_t k = static_cast<size_t>(i);
             const int32_t p = m.place[k];
@@ -597,15 +641,27 @@ void ReorderedMasses::WriteBack() {
             GridCellOf(w, size, mass.posX, mass.posY, gx, gy);
             const int32_t cell = CellIndex(gx, gy);
             r.worldCellOfPlace[static_cast<size_t>(p)] = cell;
-            moved = moved || mass.gridlink != &w.shiftgrid[static_cast<size_t>(cell)];
+            if (mass.gridlink != &w.shiftgrid[static_cast<size_t>(cell)] ||
+                std::bit_cast<uint32_t>(mass.internal.binnedGroup) != std::bit_cast<uint32_t>(mass.colGroup))
+                moved.push_back(p);
         }
-        r.movedInShare[static_cast<size_t>(share)] = moved;
     });
-    // Binning every mass in slot order leaves each list holding its cell's masses in slot order:
-    // nothing to do when the lists hold them so already and no mass changed cell (a cloth, a
-    // settled pile).
-    const bool moved = std::find(r.movedInShare.begin(), r.movedInShare.end(), 1) != r.movedInShare.end();
-    if (!moved && w.internal.inSlotOrderAt == w.internal.listChanges) return;
+    size_t moved = 0;
+    for (size_t share = 0; share < shares; ++share) moved += r.movedInShare[share].size();
+    if (w.internal.inSlotOrderAt == w.internal.listChanges && moved * kRelistAtMost <= static_cast<size_t>(active)) {
+        RelistMoved(shares);
+    } else {
+        RelistAll();
+    }
+    w.internal.binnedMasses = active;
+    w.internal.inSlotOrderAt = w.internal.listChanges;
+#if KINEMO_VALIDATE
+    ValidateLists();
+#endif
+}
+
+// Every list anew, from the masses in slot order.
+void ReorderedMasses::RelistAll() {
     StepGrid& grid = c.buffers.grid;
     grid.Begin(massRegistry.Limit());
     for (int32_t p = 0; p < active; ++p) {
@@ -614,8 +670,23 @@ void ReorderedMasses::WriteBack() {
         grid.Place(m.aIndex, &m, r.worldCellOfPlace[static_cast<size_t>(p)], m.gridlink);
     }
     grid.WriteTo(w);
-    w.internal.binnedMasses = active;
-    w.internal.inSlotOrderAt = w.internal.listChanges;
+}
+
+// The lists hold their masses in slot order: only the masses that moved change lists, each
+// taken out of its list and put into its new cell's at its place by slot (a settled pile, a
+// hanging cloth: a few in a thousand).
+void ReorderedMasses::RelistMoved(size_t shares) {
+    // In slot order, so that a list that empties and fills again counts its masses against the
+    // same group for any thread count.
+    std::vector<int32_t>& moved = r.movedInShare[0];
+    for (size_t share = 1; share < shares; ++share)
+        moved.insert(moved.end(), r.movedInShare[share].begin(), r.movedInShare[share].end());
+    std::sort(moved.begin(), moved.end());
+    for (const int32_t p : moved) {
+        TMass& m = *r.objects[static_cast<size_t>(p)];
+        m.RemoveFromGrid();
+        InsertBySlot(w, m, r.worldCellOfPlace[static_cast<size_t>(p)]);
+    }
 }
 
 // The tasks' pairs become the step's records in task order: the bounds and zones, then the
@@ -641,24 +712,44 @@ void ReorderedMasses::ValidateCells() const {
     KINEMO_ASSERT(holds && "the step's cells must hold every active mass once, in the cell of its place");
 }
 
-// The colouring kept from the last step must be what colouring anew gives, and no batch may
-// hold two constraints of one mass.
+// Every active mass binned in the cell of its position, each list in slot order.
+void ReorderedMasses::ValidateLists() const {
+    bool holds = true;
+    for (int32_t p = 0; p < active; ++p) {
+        const TMass& m = *r.objects[static_cast<size_t>(p)];
+        const TMass* before = m.internal.gridPrev;
+        holds = holds && m.gridlink == &w.shiftgrid[static_cast<size_t>(r.worldCellOfPlace[static_cast<size_t>(p)])];
+        holds = holds && (before ? before->aIndex < m.aIndex : m.gridlink && m.gridlink->head == &m);
+    }
+    KINEMO_ASSERT(holds && "after a step every active mass must be binned in its cell, each list in slot order");
+}
+
+// The colouring kept from the last step must be what colouring anew gives; no batch may hold
+// two constraints of one mass, and no two blocks may share one.
 void ReorderedMasses::ValidateBatches() {
-    const std::vector<int32_t> kept = r.constraints.order;
-    const std::vector<int32_t> keptStart = r.constraints.colourStart;
+    const ConstraintBatches& b = r.constraints;
+    const std::vector<int32_t> kept = b.order;
+    const std::vector<int32_t> keptStart = b.batchStart;
     ColourConstraints();
-    bool holds = kept == r.constraints.order && keptStart == r.constraints.colourStart;
-    std::vector<int32_t> seenIn(static_cast<size_t>(count), -1);
-    for (int32_t colour = 0; holds && colour < kColours; ++colour) {
-        for (int32_t j = keptStart[static_cast<size_t>(colour)]; holds && j < keptStart[static_cast<size_t>(colour) + 1]; ++j) {
-            const auto [first, second] = r.constraints.ends[static_cast<size_t>(kept[static_cast<size_t>(j)])];
-            for (const int32_t p : {first, second}) {
-                holds = holds && (seenIn[static_cast<size_t>(p)] != colour || first == second);
-                seenIn[static_cast<size_t>(p)] = colour;
+    bool holds = kept == b.order && keptStart == b.batchStart;
+    std::vector<int32_t> batchOf(static_cast<size_t>(count), -1), partOf(static_cast<size_t>(count), -1);
+    for (int32_t part = 0; holds && part <= b.blocks; ++part) {
+        for (int32_t colour = 0; colour <= kColours; ++colour) {
+            const size_t batch = static_cast<size_t>(part * kBatchesPerPart + colour);
+            for (int32_t j = keptStart[batch]; holds && j < keptStart[batch + 1]; ++j) {
+                const auto [first, second] = b.ends[static_cast<size_t>(kept[static_cast<size_t>(j)])];
+                for (const int32_t p : {first, second}) {
+                    const size_t at = static_cast<size_t>(p);
+                    const bool sideBySide = colour < kColours && first != second;
+                    holds = holds && (!sideBySide || batchOf[at] != static_cast<int32_t>(batch));
+                    holds = holds && (part == b.blocks || partOf[at] == -1 || partOf[at] == part);
+                    batchOf[at] = static_cast<int32_t>(batch);
+                    if (part < b.blocks) partOf[at] = part;
+                }
             }
         }
     }
-    KINEMO_ASSERT(holds && "a kept colouring of the constraints must be what colouring anew gives, each batch without a shared mass");
+    KINEMO_ASSERT(holds && "a kept colouring of the constraints must be what colouring anew gives, each batch and block without a shared mass");
 }
 
 }  // namespace kinemo::detail

@@ -361,6 +361,46 @@ std::pair<float, float> BothWays(Make make, int steps, Measure measure) {
     return {results[0], results[1]};
 }
 
+// After every step the world's grid lists hold each active mass in the cell of its position, in
+// slot order, with the counts binning would give: also when the program moves a mass by hand,
+// changes a group, or takes a mass out between steps, and whether few masses moved or many.
+TEST_F(ReorderedStepTest, GridListsAreWhatBinningInSlotOrderGives) {
+    auto scene = scenes::DiscRain(600, true);
+    TPhysics::UseReorderedStep(1);
+    TPhysics::SetThreadCount(2);
+    TPhysics& w = *scene.world;
+    for (int n = 0; n < 160; ++n) {
+        if (n == 100) scene.masses[5]->posX += 40;  // into another cell
+        if (n == 110) scene.masses[7]->colGroup = 3;
+        if (n == 120) scene.masses[9]->SubRef();
+        if (n == 130) scene.masses[9]->AddRef();
+        TPhysics::Update();
+        std::vector<std::vector<const TMass*>> expected(w.shiftgrid.size());
+        for (const MassPtr& m : scene.masses) {
+            if (m->aIndex < 0) continue;
+            int32_t gx = std::clamp(static_cast<int32_t>(m->posX * w.ratiox), 0, w.gridsize - 1);
+            int32_t gy = std::clamp(static_cast<int32_t>(m->posY * w.ratioy), 0, w.gridsize - 1);
+            expected[static_cast<size_t>(gx) * TPhysics::MAX_GRID + static_cast<size_t>(gy)].push_back(m.get());
+        }
+        for (auto& list : expected)
+            std::sort(list.begin(), list.end(), [](const TMass* a, const TMass* b) { return a->aIndex < b->aIndex; });
+        for (size_t c = 0; c < w.shiftgrid.size(); ++c) {
+            const GridCell& cell = w.shiftgrid[c];
+            std::vector<const TMass*> listed;
+            int32_t sameGroup = 0;
+            for (const TMass* m = cell.head; m && listed.size() <= expected[c].size(); m = m->internal.gridNext) {
+                listed.push_back(m);
+                sameGroup += m->colGroup == cell.group;
+            }
+            ASSERT_EQ(listed, expected[c]) << "step " << n << ", cell " << c;
+            ASSERT_EQ(cell.count, static_cast<int32_t>(listed.size())) << "step " << n << ", cell " << c;
+            ASSERT_EQ(cell.sameGroup, sameGroup) << "step " << n << ", cell " << c;
+            ASSERT_EQ(cell.tail, listed.empty() ? nullptr : listed.back()) << "step " << n << ", cell " << c;
+        }
+    }
+    EXPECT_STREQ(TPhysics::StepFallback(), "");
+}
+
 // Without the world's grid the ordered step, like the reordered one, meets each pair once per
 // iteration (through the grid it meets a pair from both sides): the same stiffness of contact.
 TEST_F(ReorderedStepTest, DiscPileRestsAtTheSameHeight) {

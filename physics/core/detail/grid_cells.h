@@ -50,6 +50,11 @@ inline void GridCellOf(const TPhysics& w, int32_t size, float x, float y, int32_
 /// not binned in.
 bool Bin(TPhysics& w, TMass& m);
 
+/// Puts a mass that is in no list into the list of the given cell of w, after the masses of
+/// lower slots and before those of higher ones: a list in slot order stays so. Keeps the cells'
+/// counts; the lists' order is unchanged, so listChanges is not bumped.
+void InsertBySlot(TPhysics& w, TMass& m, int32_t cell);
+
 }  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_GRID_CELLS_H

@@ -57,9 +57,12 @@ struct ConstraintBatches {
     uint64_t colouredFor = 0;  ///< the generation of the order of relaxation it was made from
     /// The constraints by their place in the order of relaxation, batch by batch.
     std::vector<int32_t> order;
-    /// Batch k is [colourStart[k], colourStart[k + 1]) of `order`; the last batch holds what took
-    /// no colour and is relaxed in order.
-    std::vector<int32_t> colourStart;
+    /// Parts 0 .. blocks - 1 hold the constraints within each block of places; part `blocks` the
+    /// ones that join two blocks. Colour c of part p is batch p * (colours + 1) + c, which is
+    /// [batchStart[batch], batchStart[batch + 1]) of `order`; each part's last batch holds what
+    /// took no colour and is relaxed in order.
+    int32_t blocks = 0;
+    std::vector<int32_t> batchStart;
 
     // The places of each constraint's masses, by the order of relaxation, kept while it is and
     // no mass takes or gives up a slot.
@@ -97,7 +100,9 @@ struct ReorderedBuffers {
     std::vector<int32_t> placeOfSlot;   ///< slot -> place, -1 for an empty slot
     std::vector<RunSummary> runs;       ///< the integration's runs, summed up
     std::vector<int32_t> worldCellOfPlace;  ///< the world's grid cell of each active mass after the step
-    std::vector<uint8_t> movedInShare;      ///< per share, whether a mass of it changed cell
+    /// Per share, the places of its active masses that left their cell or changed group, in
+    /// order.
+    std::vector<std::vector<int32_t>> movedInShare;
     MassArrays masses;
     std::vector<int32_t> indexOfPlace;  ///< place -> index in `masses`
     std::vector<int32_t> cellOfPlace;   ///< the step's grid cell of each active mass

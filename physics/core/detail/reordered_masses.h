@@ -11,22 +11,25 @@
 //   sort by cell   a counting sort of the masses by the cell of a grid of the step's own, whose
 //                  cells are as wide as the widest disc, into arrays per field, so that a cell
 //                  and its neighbours below and to the right are two contiguous runs;
-//   colouring      constraints in batches that share no mass (greedy, kept while the
-//                  constraints and their masses are), each batch relaxed side by side, four per
-//                  instruction;
+//   colouring      constraints in blocks of places that share no mass, each relaxed by one
+//                  thread, and the constraints that join blocks after them; within each, in
+//                  batches that share no mass (greedy, kept while the constraints and their
+//                  masses are), each batch relaxed side by side, four per instruction;
 //   bounds, zones  every mass on its own (zones on the calling thread: their answers are cached
 //                  as they are asked);
 //   contacts       each pair once per iteration, from the cell of its first mass, strips of two
 //                  columns at a time: the even strips side by side, then the odd ones, so that
 //                  no two strips at work touch the same mass; candidates tested four per
 //                  instruction;
-//   write back     the positions into the masses, side by side, and every mass binned in the
-//                  world's grid once, in slot order;
+//   write back     the positions into the masses, side by side; the world's grid lists as if
+//                  every mass had been binned once, in slot order (mended where few masses
+//                  moved, made anew otherwise);
 //   publishing     each task merged the pairs it met (a pair is met by one task only); the
 //                  tasks' pairs become the step's records in task order.
 // A task's work depends only on the partition, which depends on the scene and never on the
 // number of threads, so every thread count gives the same bits.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -55,7 +58,10 @@ private:
     void ColourConstraints();
     void PlaceConstraintMasses();
     void LayOutConstraints();
+    void RelaxPart(int32_t part, WorkerPool* pool);
     void RelaxBatch(int32_t from, int32_t to);
+    void RelistAll();
+    void RelistMoved(size_t shares);
     void CollideBoundsAndZones(int32_t from, int32_t to, TaskContacts& log);
     void MeetInStrip(int32_t strip, TaskContacts& log);
     void Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log);
@@ -65,6 +71,7 @@ private:
     // Checks of what the step lays out against a recomputation (KINEMO_VALIDATE builds).
     void ValidateCells() const;
     void ValidateBatches();
+    void ValidateLists() const;
 
     const StepContext& c;
     TPhysics& w;
