@@ -11,6 +11,7 @@
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/integrate.h"
 #include "physics/core/detail/relax.h"
+#include "physics/core/detail/world_lists.h"
 #include "platform/assert.h"
 #include "platform/hooks.h"
 
@@ -55,27 +56,54 @@ OutsideCode GuardedMasses::Check(const TPhysics& w) {
 }
 
 // Every mass moves on and is binned, in slot order: each ends up last in its cell's list, so
-// the lists hold their masses in slot order, as the step's grid is made.
+// the lists hold their masses in slot order, as the step's grid is made. The step keeps the
+// cells as arrays unless it can do without them (NeedsCells); whether it can is known once
+// every mass has been summed up, so the last step's answer is the guess, and a wrong guess of
+// "without" costs a second pass.
 void GuardedMasses::Integrate() {
     const float gravityX = w.gravityX, gravityY = w.gravityY;
     summary = MassSummary{};
     const int32_t count = Count();
-    b.grid.Begin(count);
+    cellsKept = b.neededCellsLastStep;
+    if (cellsKept) b.grid.Begin(count);
     for (int32_t k = 0; k < count; ++k) {
         TMass* m = massRegistry.At(k);
         if (!m) continue;
         detail::Integrate(*m, gravityX, gravityY);
         // Binned in another world's grid: it leaves that list as binning would take it out.
         if (m->gridlink && !w.HoldsCell(m->gridlink)) m->RemoveFromGrid();
-        int32_t gx, gy;
-        GridCellOf(w, size, m->posX, m->posY, gx, gy);
-        b.grid.Place(k, m, CellIndex(gx, gy), m->gridlink);
+        if (cellsKept) PlaceInCell(k, *m);
         summary.Add(m->colGroup, m->radius);
     }
-    w.internal.binnedMasses = static_cast<int64_t>(summary.count);
+    b.neededCellsLastStep = NeedsCells();
+    if (!cellsKept && b.neededCellsLastStep) {
+        cellsKept = true;
+        b.grid.Begin(count);
+        for (int32_t k = 0; k < count; ++k)
+            if (TMass* m = massRegistry.At(k)) PlaceInCell(k, *m);
+    }
+    if (cellsKept) w.internal.binnedMasses = static_cast<int64_t>(summary.count);
+}
+
+// The cells are needed for walks, and to know where the lists end up unless every mass is
+// binned again in every iteration: without walks and with every mass of a group that collides,
+// each iteration bins them all in slot order, so the lists come out as the cells of the
+// masses' last positions, each in slot order, and can be made at the end (RelistWorld).
+bool GuardedMasses::NeedsCells() const {
+    return summary.meet || !w.gridon || c.iterations <= 0 || summary.colliding != summary.count;
+}
+
+void GuardedMasses::PlaceInCell(int32_t k, TMass& m) {
+    int32_t gx, gy;
+    GridCellOf(w, size, m.posX, m.posY, gx, gy);
+    b.grid.Place(k, &m, CellIndex(gx, gy), m.gridlink);
 }
 
 void GuardedMasses::WriteBack() {
+    if (!cellsKept) {
+        RelistWorld();
+        return;
+    }
 #if KINEMO_VALIDATE
     b.grid.Validate();
     ValidateOneGroupCells();
@@ -83,6 +111,25 @@ void GuardedMasses::WriteBack() {
     b.grid.WriteTo(w);
     // Rotated by the walks, the lists need not hold their masses in slot order any more.
     ++w.internal.listChanges;
+}
+
+// The lists of a step that did without the cells (NeedsCells): those of the masses' last
+// positions, each in slot order.
+void GuardedMasses::RelistWorld() {
+    b.listed.clear();
+    b.listedCell.clear();
+    b.moved.clear();
+    for (int32_t k = 0, count = Count(); k < count; ++k) {
+        TMass* m = massRegistry.At(k);
+        if (!m) continue;
+        int32_t gx, gy;
+        GridCellOf(w, size, m->posX, m->posY, gx, gy);
+        const int32_t cell = CellIndex(gx, gy);
+        if (MustRelist(w, *m, cell)) b.moved.push_back(static_cast<int32_t>(b.listed.size()));
+        b.listed.push_back(m);
+        b.listedCell.push_back(cell);
+    }
+    Relist(w, b.grid, b.listed, static_cast<int32_t>(b.listed.size()), b.listedCell, b.moved);
 }
 
 void GuardedMasses::PrepareContacts() {
@@ -99,8 +146,21 @@ void GuardedMasses::PrepareContacts() {
     if (c.iterations > 0) b.relaxOrder.Current();
 }
 
+// The constraints and their masses live apart on the heap, in no order a prefetcher can see:
+// each constraint is fetched a few ahead, and its masses once it has come.
 void GuardedMasses::RelaxConstraints() {
-    for (TConstraint* c : b.relaxOrder.Current()) Relax(*c);
+    constexpr size_t kConstraintsAhead = 8, kMassesAhead = 4;
+    const std::vector<TConstraint*>& order = b.relaxOrder.Current();
+    const size_t n = order.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kConstraintsAhead < n) __builtin_prefetch(&order[k + kConstraintsAhead]->m);
+        if (k + kMassesAhead < n) {
+            const TConstraint& ahead = *order[k + kMassesAhead];
+            __builtin_prefetch(ahead.m[0].get());
+            __builtin_prefetch(ahead.m[1].get());
+        }
+        Relax(*order[k]);
+    }
 }
 
 void GuardedMasses::PublishRecords() {

@@ -19,6 +19,7 @@
 #include "physics/core/detail/mass_contact.h"
 #include "physics/core/detail/relax.h"
 #include "physics/core/detail/step_buffers.h"
+#include "physics/core/detail/world_lists.h"
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "platform/assert.h"
@@ -45,9 +46,6 @@ constexpr int32_t kBatchesPerPart = kColours + 1;
 constexpr int32_t kMassesPerBlock = 1024;
 // A batch of constraints that join blocks is shared among the threads from this size on.
 constexpr int32_t kConstraintsWorthSharing = 4096;
-// The world's lists are mended mass by mass when at most one mass in this many moved, and made
-// anew otherwise (mending one costs a few times what making its place anew does).
-constexpr size_t kRelistAtMost = 4;
 constexpr int32_t kNone = -1;
 
 // A mass in the arrays, seen through references as the shared arithmetic (mass_contact.h,
@@ -641,52 +639,16 @@ void ReorderedMasses::WriteBack() {
             GridCellOf(w, size, mass.posX, mass.posY, gx, gy);
             const int32_t cell = CellIndex(gx, gy);
             r.worldCellOfPlace[static_cast<size_t>(p)] = cell;
-            if (mass.gridlink != &w.shiftgrid[static_cast<size_t>(cell)] ||
-                std::bit_cast<uint32_t>(mass.internal.binnedGroup) != std::bit_cast<uint32_t>(mass.colGroup))
-                moved.push_back(p);
+            if (MustRelist(w, mass, cell)) moved.push_back(p);
         }
     });
-    size_t moved = 0;
-    for (size_t share = 0; share < shares; ++share) moved += r.movedInShare[share].size();
-    if (w.internal.inSlotOrderAt == w.internal.listChanges && moved * kRelistAtMost <= static_cast<size_t>(active)) {
-        RelistMoved(shares);
-    } else {
-        RelistAll();
-    }
-    w.internal.binnedMasses = active;
-    w.internal.inSlotOrderAt = w.internal.listChanges;
-#if KINEMO_VALIDATE
-    ValidateLists();
-#endif
-}
-
-// Every list anew, from the masses in slot order.
-void ReorderedMasses::RelistAll() {
-    StepGrid& grid = c.buffers.grid;
-    grid.Begin(massRegistry.Limit());
-    for (int32_t p = 0; p < active; ++p) {
-        TMass& m = *r.objects[static_cast<size_t>(p)];
-        if (m.gridlink && !w.HoldsCell(m.gridlink)) m.RemoveFromGrid();
-        grid.Place(m.aIndex, &m, r.worldCellOfPlace[static_cast<size_t>(p)], m.gridlink);
-    }
-    grid.WriteTo(w);
-}
-
-// The lists hold their masses in slot order: only the masses that moved change lists, each
-// taken out of its list and put into its new cell's at its place by slot (a settled pile, a
-// hanging cloth: a few in a thousand).
-void ReorderedMasses::RelistMoved(size_t shares) {
-    // In slot order, so that a list that empties and fills again counts its masses against the
-    // same group for any thread count.
     std::vector<int32_t>& moved = r.movedInShare[0];
     for (size_t share = 1; share < shares; ++share)
         moved.insert(moved.end(), r.movedInShare[share].begin(), r.movedInShare[share].end());
-    std::sort(moved.begin(), moved.end());
-    for (const int32_t p : moved) {
-        TMass& m = *r.objects[static_cast<size_t>(p)];
-        m.RemoveFromGrid();
-        InsertBySlot(w, m, r.worldCellOfPlace[static_cast<size_t>(p)]);
-    }
+    Relist(w, c.buffers.grid, r.objects, active, r.worldCellOfPlace, moved);
+#if KINEMO_VALIDATE
+    ValidateLists();
+#endif
 }
 
 // The tasks' pairs become the step's records in task order: the bounds and zones, then the

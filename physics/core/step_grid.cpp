@@ -15,10 +15,12 @@ void StepGrid::Begin(int32_t slots) {
         Cell& cell = cells[static_cast<size_t>(c)];
         cell.members.clear();
         cell.sameGroup = 0;
+        cell.lastSlot = -1;
         cell.used = false;
     }
     used.clear();
     cellOfSlot.assign(static_cast<size_t>(slots), -1);
+    lastOfSlot.assign(static_cast<size_t>(slots), 0);
 }
 
 void StepGrid::Place(int32_t k, TMass* m, int32_t cell, GridCell* previous) {
@@ -27,27 +29,30 @@ void StepGrid::Place(int32_t k, TMass* m, int32_t cell, GridCell* previous) {
         previous->head = previous->tail = nullptr;
         previous->count = previous->sameGroup = 0;
     }
-    Add(cell, m);
+    Add(cell, m, k);
     cellOfSlot[static_cast<size_t>(k)] = cell;
 }
 
 bool StepGrid::Move(int32_t k, TMass* m, int32_t cell) {
     const int32_t from = cellOfSlot[static_cast<size_t>(k)];
     if (from == cell) {
-        std::vector<TMass*>& members = cells[static_cast<size_t>(cell)].members;
         // Already the last of its cell: taking it out and appending it again gives the same list.
-        if (members.back() == m) return false;
-        members.erase(std::find(members.begin(), members.end(), m));
-        members.push_back(m);
+        if (lastOfSlot[static_cast<size_t>(k)]) return false;
+        Cell& here = cells[static_cast<size_t>(cell)];
+        here.members.erase(std::find(here.members.begin(), here.members.end(), m));
+        here.members.push_back(m);
+        lastOfSlot[static_cast<size_t>(here.lastSlot)] = 0;
+        lastOfSlot[static_cast<size_t>(k)] = 1;
+        here.lastSlot = k;
         return false;
     }
-    if (from >= 0) Remove(from, m);
-    Add(cell, m);
+    if (from >= 0) Remove(from, m, k);
+    Add(cell, m, k);
     cellOfSlot[static_cast<size_t>(k)] = cell;
     return true;
 }
 
-void StepGrid::Add(int32_t c, TMass* m) {
+void StepGrid::Add(int32_t c, TMass* m, int32_t k) {
     Cell& cell = cells[static_cast<size_t>(c)];
     if (!cell.used) {
         cell.used = true;
@@ -56,15 +61,24 @@ void StepGrid::Add(int32_t c, TMass* m) {
     if (cell.members.empty()) {
         cell.group = m->colGroup;
         cell.sameGroup = 0;
+    } else {
+        lastOfSlot[static_cast<size_t>(cell.lastSlot)] = 0;
     }
     cell.members.push_back(m);
+    lastOfSlot[static_cast<size_t>(k)] = 1;
+    cell.lastSlot = k;
     if (m->colGroup == cell.group) ++cell.sameGroup;
 }
 
-void StepGrid::Remove(int32_t c, TMass* m) {
+void StepGrid::Remove(int32_t c, TMass* m, int32_t k) {
     Cell& cell = cells[static_cast<size_t>(c)];
     cell.members.erase(std::find(cell.members.begin(), cell.members.end(), m));
     if (m->colGroup == cell.group) --cell.sameGroup;
+    if (lastOfSlot[static_cast<size_t>(k)]) {
+        lastOfSlot[static_cast<size_t>(k)] = 0;
+        cell.lastSlot = cell.members.empty() ? -1 : cell.members.back()->aIndex;
+        if (cell.lastSlot >= 0) lastOfSlot[static_cast<size_t>(cell.lastSlot)] = 1;
+    }
 }
 
 void StepGrid::WriteTo(TPhysics& w) const {
@@ -105,13 +119,15 @@ void StepGrid::Validate() const {
         int32_t sameGroup = 0;
         for (const TMass* m : cell.members) {
             holds = holds && m->aIndex >= 0 && static_cast<size_t>(m->aIndex) < cellOfSlot.size() &&
-                    cellOfSlot[static_cast<size_t>(m->aIndex)] == c && std::count(cell.members.begin(), cell.members.end(), m) == 1;
+                    cellOfSlot[static_cast<size_t>(m->aIndex)] == c && std::count(cell.members.begin(), cell.members.end(), m) == 1 &&
+                    (lastOfSlot[static_cast<size_t>(m->aIndex)] != 0) == (m == cell.members.back());
             sameGroup += m->colGroup == cell.group;
         }
-        holds = holds && sameGroup == cell.sameGroup;
+        holds = holds && sameGroup == cell.sameGroup &&
+                cell.lastSlot == (cell.members.empty() ? -1 : cell.members.back()->aIndex);
         listed += cell.members.size();
     }
-    KINEMO_ASSERT(holds && placed == listed && "the step's cells must hold every placed mass once, in its cell");
+    KINEMO_ASSERT(holds && placed == listed && "the step's cells must hold every placed mass once, in its cell, and know their last");
 }
 
 }  // namespace kinemo::detail

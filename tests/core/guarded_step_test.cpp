@@ -193,5 +193,61 @@ TEST_F(GuardedStepTest, TheGridListsHoldEveryActiveMassWithItsCellsCounts) {
     EXPECT_EQ(binned, masses.size());
 }
 
+// The grid lists as slots, cell by cell.
+std::vector<std::vector<int32_t>> ListsBySlot() {
+    std::vector<std::vector<int32_t>> lists;
+    for (const GridCell& cell : currentWorld->shiftgrid) {
+        lists.emplace_back();
+        for (const TMass* m = cell.head; m; m = m->internal.gridNext) lists.back().push_back(m->aIndex);
+    }
+    return lists;
+}
+
+// A guarded step that walks nothing leaves the lists as the step that checks everything does:
+// a swinging chain of one group (no cells kept, the lists made at the end), with a mass of group
+// 0 (cells kept), and with a mass of another group that comes to meet the chain after a few
+// steps (the guess of no walks turns out wrong).
+TEST_F(GuardedStepTest, WithoutWalksTheListsComeOutAsChecking) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<MassPtr>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"one group", [](std::vector<MassPtr>&) {}},
+        {"a mass of group 0", [](std::vector<MassPtr>& chain) { chain[3]->colGroup = 0; }},
+        {"another group from step 5", [](std::vector<MassPtr>&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::vector<int32_t>>> runs;
+        for (const bool checking : {false, true}) {
+            TPhysics::Free();
+            TPhysics::Create(400, 300, 0.1f, 0, 3);
+            TPhysics::UseShiftedGrid(1);
+            TPhysics::SetGridSize(40);
+            std::vector<MassPtr> chain;
+            for (int k = 0; k < 12; ++k) chain.push_back(Active(TMass::Create(100 + 12.0f * k, 60, 1, 3, 0.2f, 5)));
+            chain[0]->Freeze();
+            std::vector<ConstraintPtr> links;
+            for (int k = 0; k + 1 < 12; ++k) {
+                links.push_back(TConstraint::Create(chain[k], chain[k + 1], 12, 0.8f));
+                links.back()->AddRef();
+            }
+            c.change(chain);
+            if (checking) AddHook(colHookId, &PassHook);
+            std::vector<std::vector<int32_t>> steps;
+            for (int n = 0; n < 60; ++n) {
+                if (n == 5 && std::string(c.name) == "another group from step 5") chain[11]->colGroup = 6;
+                EXPECT_EQ(StepWasGuarded(), !checking);
+                for (auto& list : ListsBySlot()) steps.push_back(std::move(list));
+                steps.push_back({-2});
+            }
+            RemoveHook(colHookId, &PassHook);
+            runs.push_back(std::move(steps));
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+    }
+}
+
 }  // namespace
 }  // namespace kinemo

@@ -10,7 +10,9 @@
 // keeps what it works out from them between steps:
 //   binning      the grid's cells as arrays while the step runs (step_grid.h), each counting
 //                its masses of one group, so a walk passes over a cell whose masses are all of
-//                the walking mass's group;
+//                the walking mass's group; in a step without walks where every mass is
+//                binned in every iteration (a cloth), only the world's lists at its end,
+//                mended where few masses moved;
 //   relaxation   the constraints in an order of levels (relax_order.h), kept while the
 //                constraints and their masses stay the same;
 //   zones        the zones' broad phase asked once per grid cell, the answers kept while the
@@ -78,6 +80,9 @@ public:
         });
     }
     void CollideNeighbours(int32_t k, TMass& m) {
+        // Nothing to walk, and every mass is binned in every iteration: the lists are made once,
+        // at the end of the step.
+        if (!cellsKept) return;
         int32_t gx, gy;
         GridCellOf(w, size, m.posX, m.posY, gx, gy);
         if (b.grid.Move(k, &m, CellIndex(gx, gy)) && passOneGroupCells) Unsettle(gx, gy);
@@ -126,6 +131,9 @@ private:
         }
     }
 
+    bool NeedsCells() const;
+    void PlaceInCell(int32_t k, TMass& m);
+    void RelistWorld();
     /// A mass came into the cell: the walks from it and its neighbours must look again.
     void Unsettle(int32_t gx, int32_t gy);
     // Checks of what the step keeps against a recomputation (KINEMO_VALIDATE builds).
@@ -138,6 +146,7 @@ private:
     MassSummary summary;
     bool hasZones = false;
     bool passOneGroupCells = false;  // whether walks pass over cells of their own group
+    bool cellsKept = false;          // whether b.grid holds the cells this step (NeedsCells)
 };
 
 }  // namespace kinemo::detail

@@ -14,6 +14,7 @@ struct MassSummary {
     float firstGroup = 0, lastGroup = 0;
     size_t count = 0;
     size_t sameAsPrevious = 0;  ///< masses whose group equals the group of the mass before them
+    size_t colliding = 0;       ///< masses of a group other than 0
     bool anyCollides = false;   ///< a mass of a group other than 0
     float firstColliding = 0, lastColliding = 0;  ///< groups of the first and last of those
     bool meet = false;          ///< two of those in a row differ in group (NaN differs from all)
@@ -26,6 +27,7 @@ struct MassSummary {
         any = true;
         lastGroup = group;
         if (group != 0) {
+            ++colliding;
             if (anyCollides && group != lastColliding) meet = true;
             if (!anyCollides) firstColliding = group;
             anyCollides = true;
@@ -39,6 +41,7 @@ struct MassSummary {
         count += next.count;
         if (any && next.firstGroup == lastGroup) ++sameAsPrevious;
         sameAsPrevious += next.sameAsPrevious;
+        colliding += next.colliding;
         if (!any) firstGroup = next.firstGroup;
         any = true;
         lastGroup = next.lastGroup;

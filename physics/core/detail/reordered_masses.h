@@ -60,8 +60,6 @@ private:
     void LayOutConstraints();
     void RelaxPart(int32_t part, WorkerPool* pool);
     void RelaxBatch(int32_t from, int32_t to);
-    void RelistAll();
-    void RelistMoved(size_t shares);
     void CollideBoundsAndZones(int32_t from, int32_t to, TaskContacts& log);
     void MeetInStrip(int32_t strip, TaskContacts& log);
     void Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log);

@@ -12,6 +12,10 @@
 #include "physics/core/detail/step_grid.h"
 #include "physics/core/detail/zone_cells.h"
 
+namespace kinemo {
+class TMass;
+}
+
 namespace kinemo::detail {
 
 struct StepBuffers {
@@ -29,6 +33,12 @@ struct StepBuffers {
     std::vector<uint8_t> oneGroupAround;
     /// Counts the steps that look for such cells, never 0 (the marks are cleared when it wraps).
     uint8_t oneGroupStep = 0;
+    /// Whether the last step needed the grid's cells as it went: the guess of the next step.
+    bool neededCellsLastStep = true;
+    /// Scratch of a step that did not keep the cells: the active masses in slot order, the cell
+    /// of each, and the places of those that must change lists.
+    std::vector<TMass*> listed;
+    std::vector<int32_t> listedCell, moved;
 };
 
 }  // namespace kinemo::detail

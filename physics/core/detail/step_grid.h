@@ -29,6 +29,7 @@ public:
     /// group of the first that came into it.
     struct Cell {
         std::vector<TMass*> members;
+        int32_t lastSlot = -1;  ///< the slot of the last member
         int32_t sameGroup = 0;
         float group = 0;
         bool used = false;  ///< listed in `used` since the step began
@@ -62,12 +63,15 @@ public:
     void Validate() const;
 
 private:
-    void Add(int32_t cell, TMass* m);
-    void Remove(int32_t cell, TMass* m);
+    void Add(int32_t cell, TMass* m, int32_t k);
+    void Remove(int32_t cell, TMass* m, int32_t k);
 
     std::vector<Cell> cells;        ///< by CellIndex
     std::vector<int32_t> used;      ///< the cells masses were placed in, each once
     std::vector<int32_t> cellOfSlot;  ///< per mass slot, its cell; -1 for one not placed
+    /// Per mass slot, whether it is the last of its cell: binning a mass that is (most of them,
+    /// most of the time) reads nothing of its cell.
+    std::vector<uint8_t> lastOfSlot;
 };
 
 }  // namespace kinemo::detail
