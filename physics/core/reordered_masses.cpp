@@ -83,27 +83,22 @@ void RunTasks(WorkerPool* pool, int32_t count, Task&& task) {
 }
 
 // Bit j is set when the mass at j may touch a mass at (x, y) of radius r and group g: the box
-// test and the group test of the walk, four candidates per instruction.
+// test and the group test of the walk, four candidates per instruction. The arrays hold masses
+// of group 0 past their end (MassArrays::Resize), so the last four may run past n; bits at n and
+// beyond are dropped.
 uint64_t Candidates(const float* px, const float* py, const float* pr, const float* pg, int32_t n, float x, float y,
                     float r, float g) {
     uint64_t bits = 0;
-    int32_t j = 0;
     const Floats vx = Splat(x), vy = Splat(y), vr = Splat(r), vg = Splat(g), zero = Splat(0);
-    for (; j + kLanes <= n; j += kLanes) {
+    for (int32_t j = 0; j < n; j += kLanes) {
         const Floats dx = LoadLanes(px + j) - vx, dy = LoadLanes(py + j) - vy;
         const Floats reach = vr + LoadLanes(pr + j);
         const Floats group = LoadLanes(pg + j);
         const Ints far = (dx > reach) | (-dx > reach) | (dy > reach) | (-dy > reach);
         const Ints meets = ~far & (group != zero) & (group != vg);
-        for (int32_t l = 0; l < kLanes; ++l)
-            if (meets[l]) bits |= uint64_t{1} << (j + l);
+        bits |= static_cast<uint64_t>(LaneMask(meets)) << j;
     }
-    for (; j < n; ++j) {
-        const float dx = px[j] - x, dy = py[j] - y, reach = r + pr[j];
-        const bool far = dx > reach || -dx > reach || dy > reach || -dy > reach;
-        if (!far && pg[j] != 0 && pg[j] != g) bits |= uint64_t{1} << j;
-    }
-    return bits;
+    return n < 64 ? bits & ((uint64_t{1} << n) - 1) : bits;
 }
 
 }  // namespace

@@ -29,6 +29,17 @@ inline Floats Splat(float x) {
     return Floats{x, x, x, x};
 }
 
+/// Bit l set where lane l is true (all bits set).
+inline uint32_t LaneMask(Ints v) {
+#if defined(__SSE__)
+    return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(v)));
+#else
+    uint32_t bits = 0;
+    for (int32_t l = 0; l < kLanes; ++l) bits |= (v[l] != 0 ? 1u : 0u) << l;
+    return bits;
+#endif
+}
+
 inline Floats SquareRoot(Floats v) {
 #if defined(__SSE__)
     return __builtin_ia32_sqrtps(v);
