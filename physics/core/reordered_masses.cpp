@@ -147,16 +147,16 @@ void ReorderedMasses::PlaceConstraintMasses() {
     RelaxOrder& order = c.buffers.relaxOrder;
     const std::vector<TConstraint*>& constraints = order.Current();
     if (b.placed && b.placedFor == order.Generation() && b.massChanges == massRegistry.changes) {
-        r.objects.insert(r.objects.end(), b.inactive.begin(), b.inactive.end());
+        for (const MassPtr& m : b.inactive) r.objects.push_back(m.get());
         return;
     }
     std::unordered_map<const TMass*, int32_t> inactive;
+    b.inactive.clear();
     b.ends.resize(constraints.size());
     for (size_t k = 0; k < constraints.size(); ++k) {
         const TConstraint& constraint = *constraints[k];
-        b.ends[k] = {PlaceOf(*constraint.m[0], inactive), PlaceOf(*constraint.m[1], inactive)};
+        b.ends[k] = {PlaceOf(constraint.m[0], inactive), PlaceOf(constraint.m[1], inactive)};
     }
-    b.inactive.assign(r.objects.begin() + active, r.objects.end());
     // The blocks are blocks of places: new places, new parts.
     b.coloured = false;
     b.placed = true;
@@ -165,13 +165,18 @@ void ReorderedMasses::PlaceConstraintMasses() {
 }
 
 // A mass a constraint holds, by place: an active one's from its slot; an inactive one joins the
-// places after the active ones (relaxing it moves it all the same), once.
-int32_t ReorderedMasses::PlaceOf(TMass& m, std::unordered_map<const TMass*, int32_t>& inactive) {
+// places after the active ones (relaxing it moves it all the same), once, and is held while the
+// places are kept.
+int32_t ReorderedMasses::PlaceOf(const MassPtr& end, std::unordered_map<const TMass*, int32_t>& inactive) {
+    TMass& m = *end;
     const int32_t slot = m.aIndex;
     if (slot >= 0 && static_cast<size_t>(slot) < r.placeOfSlot.size() && massRegistry.At(slot) == &m)
         return r.placeOfSlot[static_cast<size_t>(slot)];
     const auto [at, added] = inactive.try_emplace(&m, static_cast<int32_t>(r.objects.size()));
-    if (added) r.objects.push_back(&m);
+    if (added) {
+        r.objects.push_back(&m);
+        r.constraints.inactive.push_back(end);
+    }
     return at->second;
 }
 

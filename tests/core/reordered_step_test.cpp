@@ -315,6 +315,37 @@ TEST_F(ReorderedStepTest, ConstraintsChangedBetweenStepsAreRelaxedAsTheyNowAre) 
     EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 5.0f, 1.0f) << "the new link holds";
 }
 
+// An end set where the step cannot see it (through a MassPtr& to the constraint's end) leaves
+// the step relaxing the masses it placed until an end is next set in the open: stale, but never
+// a mass that is gone. Then the old mass goes.
+TEST_F(ReorderedStepTest, AnEndSetUnseenNeverLeavesTheStepAMassThatIsGone) {
+    TPhysics::Create(400, 400, 0.1f, 0, 2);
+    TPhysics::UseReorderedStep(1);
+    auto pivot = TMass::Create(200, 100, 1, 2, 0, 1);
+    pivot->AddRef();
+    pivot->Freeze();
+    std::weak_ptr<TMass> old;
+    ConstraintPtr link;
+    {
+        auto hanging = TMass::Create(200, 150, 1, 2, 0, 1);
+        old = hanging;
+        link = TConstraint::Create(pivot, hanging, 0, 1);
+        link->AddRef();
+        // Inactive, held by the link alone: the step places it after the active masses.
+        hanging->SubRef();
+    }
+    for (int n = 0; n < 10; ++n) TPhysics::Update();
+    MassPtr& unseen = link->m[1];
+    unseen = TMass::Create(300, 150, 1, 2, 0, 1);
+    for (int n = 0; n < 10; ++n) TPhysics::Update();
+    EXPECT_FALSE(old.expired()) << "the step still holds the mass it placed";
+    link->m[1] = MassPtr(unseen);  // set in the open
+    TPhysics::Update();
+    EXPECT_TRUE(old.expired());
+    EXPECT_NEAR(std::hypot(link->m[1]->posX - 200, link->m[1]->posY - 100), 50.0f, 1.0f) << "the new end is held";
+    EXPECT_STREQ(TPhysics::StepFallback(), "");
+}
+
 // Masses taken out after a step, whose last holders are that step's events, go when the next
 // step lets go of the events, on the calling thread, while the other records are recycled side by
 // side.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,9 @@ struct ConstraintBatches {
     uint64_t placedFor = 0;    ///< the generation of the order of relaxation
     uint64_t massChanges = 0;  ///< massRegistry's changes when the places were found
     std::vector<std::pair<int32_t, int32_t>> ends;
-    std::vector<TMass*> inactive;  ///< the inactive masses among them, by place after the active ones
+    /// The inactive masses among them, by place after the active ones, held: a place kept must
+    /// name a mass that is alive.
+    std::vector<std::shared_ptr<TMass>> inactive;
 
     // Scratch of the colouring, kept for its buffers.
     std::vector<uint64_t> used;   ///< per mass, the colours its constraints took

@@ -65,7 +65,7 @@ private:
     void Meet(int32_t a, int32_t from, int32_t to, TaskContacts& log);
     void Log(TaskContacts& log, PairHeads& heads, int32_t i, int32_t kind, TObject* partner, float x, float y,
              float force);
-    int32_t PlaceOf(TMass& m, std::unordered_map<const TMass*, int32_t>& inactive);
+    int32_t PlaceOf(const MassPtr& end, std::unordered_map<const TMass*, int32_t>& inactive);
     // Checks of what the step lays out against a recomputation (KINEMO_VALIDATE builds).
     void ValidateCells() const;
     void ValidateBatches();
