@@ -104,7 +104,8 @@ void MeetPlainZones(ZoneCells& cells, M& m, Report&& report) {
     const int32_t limit = zoneRegistry.Limit();
     const std::vector<int32_t>* near = zoneBroadPhase.enabled ? cells.Near(m.posX, m.posY, m.radius, 0, limit) : nullptr;
     if (near && near->empty()) return;
-    CollideZonesWith(m, limit, near, &cells, [&](TZone& zone, M& mass) {
+    // Called for every zone a mass is asked against: inlined, as a loop body.
+    CollideZonesWith(m, limit, near, &cells, [&](TZone& zone, M& mass) __attribute__((always_inline)) {
         ZoneHit hit;
         if (!FindZoneHit(zone, mass.posX, mass.posY, mass.radius, hit)) return;
         DefaultZoneResponse(zone.friction, mass, hit.normalX, hit.normalY, hit.depth);
