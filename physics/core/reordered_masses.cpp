@@ -382,10 +382,14 @@ void ReorderedMasses::LayOutConstraints() {
     const int32_t n = static_cast<int32_t>(b.order.size());
     for (auto* v : {&b.first, &b.second, &b.keepFirst, &b.keepSecond}) v->resize(static_cast<size_t>(n));
     for (auto* v : {&b.restLength, &b.stiffness, &b.shareFirst, &b.shareSecond}) v->resize(static_cast<size_t>(n));
+    // The constraint objects lie apart on the heap, read in batch order: each is fetched a few
+    // ahead.
+    constexpr int32_t kAhead = 8;
     ForEachShare(c.pool, n, [&](int32_t, int32_t run, int32_t end) {
         const MassArrays& m = r.masses;
         for (int32_t j = run; j < end; ++j) {
             const size_t k = static_cast<size_t>(j);
+            if (j + kAhead < end) __builtin_prefetch(&constraints[static_cast<size_t>(b.order[k + kAhead])]->restLength);
             const size_t at = static_cast<size_t>(b.order[k]);
             const TConstraint& constraint = *constraints[at];
             const int32_t first = r.indexOfPlace[static_cast<size_t>(b.ends[at].first)];
