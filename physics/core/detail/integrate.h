@@ -1,7 +1,7 @@
 #ifndef KINEMO_PHYSICS_CORE_DETAIL_INTEGRATE_H
 #define KINEMO_PHYSICS_CORE_DETAIL_INTEGRATE_H
-// The Verlet move of a step, for any type with a mass's fields, so that the step on the masses
-// and the step on their working copy run the very same operations (internal to the library).
+// The Verlet move of a step, for any type with a mass's fields, so that every store of a step
+// runs the very same operations (internal to the library).
 
 namespace kinemo::detail {
 
