@@ -83,22 +83,33 @@ void RunTasks(WorkerPool* pool, int32_t count, Task&& task) {
 }
 
 // Bit j is set when the mass at j may touch a mass at (x, y) of radius r and group g: the box
-// test and the group test of the walk, four candidates per instruction. The arrays hold masses
-// of group 0 past their end (MassArrays::Resize), so the last four may run past n; bits at n and
-// beyond are dropped.
+// test and the group test of the walk, four candidates per instruction. The last few are copied
+// into lanes of group 0 (which meets nothing) rather than read past n: the masses after them may
+// be another thread's.
 uint64_t Candidates(const float* px, const float* py, const float* pr, const float* pg, int32_t n, float x, float y,
                     float r, float g) {
     uint64_t bits = 0;
     const Floats vx = Splat(x), vy = Splat(y), vr = Splat(r), vg = Splat(g), zero = Splat(0);
-    for (int32_t j = 0; j < n; j += kLanes) {
-        const Floats dx = LoadLanes(px + j) - vx, dy = LoadLanes(py + j) - vy;
-        const Floats reach = vr + LoadLanes(pr + j);
-        const Floats group = LoadLanes(pg + j);
+    const auto test = [&](const float* lx, const float* ly, const float* lr, const float* lg) {
+        const Floats dx = LoadLanes(lx) - vx, dy = LoadLanes(ly) - vy;
+        const Floats reach = vr + LoadLanes(lr);
+        const Floats group = LoadLanes(lg);
         const Ints far = (dx > reach) | (-dx > reach) | (dy > reach) | (-dy > reach);
-        const Ints meets = ~far & (group != zero) & (group != vg);
-        bits |= static_cast<uint64_t>(LaneMask(meets)) << j;
+        return static_cast<uint64_t>(LaneMask(~far & (group != zero) & (group != vg)));
+    };
+    int32_t j = 0;
+    for (; j + kLanes <= n; j += kLanes) bits |= test(px + j, py + j, pr + j, pg + j) << j;
+    if (j < n) {
+        float lx[kLanes] = {}, ly[kLanes] = {}, lr[kLanes] = {}, lg[kLanes] = {};
+        for (int32_t l = 0; j + l < n; ++l) {
+            lx[l] = px[j + l];
+            ly[l] = py[j + l];
+            lr[l] = pr[j + l];
+            lg[l] = pg[j + l];
+        }
+        bits |= test(lx, ly, lr, lg) << j;
     }
-    return n < 64 ? bits & ((uint64_t{1} << n) - 1) : bits;
+    return bits;
 }
 
 }  // namespace

@@ -3,15 +3,12 @@
 // What the reordered step keeps between steps: its threads and the buffers its stages fill, so
 // that a steady step allocates nothing (internal to the library).
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "physics/core/detail/event_state.h"
-#include "physics/core/detail/lanes.h"
 #include "physics/core/detail/mass_summary.h"
 #include "physics/core/detail/worker_pool.h"
 
@@ -29,14 +26,9 @@ struct MassArrays {
     std::vector<int32_t> frozen;
     std::vector<int32_t> place;  ///< each one's place (ReorderedBuffers::objects)
 
-    /// Room for n masses, and after them one lane group's worth of the fields a candidates' test
-    /// reads, of group 0 (which meets nothing): a test of four at a time may run past the last.
     void Resize(size_t n) {
-        for (std::vector<float>* v : {&posX, &posY, &oldPosX, &oldPosY, &mass, &friction}) v->resize(n);
-        for (std::vector<float>* v : {&posX, &posY, &radius, &colGroup}) {
-            v->resize(n + kLanes);
-            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n), v->end(), 0.0f);
-        }
+        for (std::vector<float>* v : {&posX, &posY, &oldPosX, &oldPosY, &radius, &colGroup, &mass, &friction})
+            v->resize(n);
         frozen.resize(n);
         place.resize(n);
     }
