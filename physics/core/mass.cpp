@@ -211,6 +211,29 @@ int TMass::AddToGrid() {
     return 0;
 }
 
+namespace {
+
+// Links a mass that is in no list into the cell's list after `before` (at the head for none),
+// counting it in the cell and among the world's binned masses.
+void LinkAfter(TPhysics& w, TMass& m, GridCell& cell, TMass* before) {
+    TMass* after = before ? before->internal.gridNext : cell.head;
+    detail::MassBookkeeping& links = m.internal;
+    links.gridPrev = before;
+    links.gridNext = after;
+    (before ? before->internal.gridNext : cell.head) = &m;
+    (after ? after->internal.gridPrev : cell.tail) = &m;
+    m.gridlink = &cell;
+    if (cell.count++ == 0) {
+        cell.group = m.colGroup;
+        cell.sameGroup = 0;
+    }
+    if (m.colGroup == cell.group) ++cell.sameGroup;
+    links.binnedGroup = m.colGroup;
+    ++w.internal.binnedMasses;
+}
+
+}  // namespace
+
 bool detail::Bin(TPhysics& w, TMass& m) {
     const int32_t size = GridSize(w);
     if (size < 1) {
@@ -233,18 +256,7 @@ bool detail::Bin(TPhysics& w, TMass& m) {
     }
     const bool joins = m.gridlink != &cell;
     m.RemoveFromGrid();
-    links.gridPrev = cell.tail;
-    links.gridNext = nullptr;
-    (cell.tail ? cell.tail->internal.gridNext : cell.head) = &m;
-    cell.tail = &m;
-    m.gridlink = &cell;
-    if (cell.count++ == 0) {
-        cell.group = m.colGroup;
-        cell.sameGroup = 0;
-    }
-    if (m.colGroup == cell.group) ++cell.sameGroup;
-    links.binnedGroup = m.colGroup;
-    ++w.internal.binnedMasses;
+    LinkAfter(w, m, cell, cell.tail);
     ++w.internal.listChanges;
     return joins;
 }
@@ -254,22 +266,9 @@ void detail::InsertBySlot(TPhysics& w, TMass& m, int32_t index) {
     // From the tail: lists are short, and a mass that moves often has a high slot.
     TMass* before = cell.tail;
     while (before && before->aIndex > m.aIndex) before = before->internal.gridPrev;
-    TMass* after = before ? before->internal.gridNext : cell.head;
-    MassBookkeeping& links = m.internal;
-    links.gridPrev = before;
-    links.gridNext = after;
-    (before ? before->internal.gridNext : cell.head) = &m;
-    (after ? after->internal.gridPrev : cell.tail) = &m;
-    m.gridlink = &cell;
     m.gridx = CellX(index);
     m.gridy = CellY(index);
-    if (cell.count++ == 0) {
-        cell.group = m.colGroup;
-        cell.sameGroup = 0;
-    }
-    if (m.colGroup == cell.group) ++cell.sameGroup;
-    links.binnedGroup = m.colGroup;
-    ++w.internal.binnedMasses;
+    LinkAfter(w, m, cell, before);
 }
 
 }  // namespace kinemo

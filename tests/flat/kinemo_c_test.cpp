@@ -333,14 +333,30 @@ int32_t LogEvent(kmColEvent event, void* context) {
     return log->keep;
 }
 
-TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
-    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
-    kmAdvBody body = kmAdvBodyCreate();
-    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
-    kmAdvBodyConAddAll(body);
-    kmAdvBodyActivate(body);
+// A chain of three masses resting on a line, in a world of its own.
+struct ChainOnLine {
+    kmWorld world;
+    kmAdvBody body;
+    kmZone zone;
+};
+
+ChainOnLine MakeChainOnLine() {
+    ChainOnLine scene;
+    scene.world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
+    scene.body = kmAdvBodyCreate();
+    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(scene.body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
+    kmAdvBodyConAddAll(scene.body);
+    kmAdvBodyActivate(scene.body);
     const float xy[] = {0, 200, 400, 200};
-    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+    scene.zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+    return scene;
+}
+
+TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
+    const ChainOnLine scene = MakeChainOnLine();
+    kmWorld world = scene.world;
+    kmAdvBody body = scene.body;
+    kmZone zone = scene.zone;
 
     // One function, two contexts: the one that drops runs first and the other sees nothing.
     HookLog dropping{0, 0}, keeping;
@@ -369,13 +385,10 @@ TEST(KinemoCTest, CollisionHooksSeeEveryContactWithTheirOwnContext) {
 }
 
 TEST(KinemoCTest, RecordHooksReadEachRecordAfterTheStep) {
-    kmWorld world = kmPhysicsCreate(800, 600, 0.1f, 0, 2);
-    kmAdvBody body = kmAdvBodyCreate();
-    for (int i = 0; i < 3; ++i) kmAdvBodyMassAdd(body, 100.0f + 12 * i, 197, 1, 5, 0, 1);
-    kmAdvBodyConAddAll(body);
-    kmAdvBodyActivate(body);
-    const float xy[] = {0, 200, 400, 200};
-    kmZone zone = kmZoneCreate(xy, 4, 0, 0.5f, 2, 1);
+    const ChainOnLine scene = MakeChainOnLine();
+    kmWorld world = scene.world;
+    kmAdvBody body = scene.body;
+    kmZone zone = scene.zone;
 
     // Its answer is ignored: the records stay, and the step has no code of ours to wait for.
     HookLog log{0, 0};
