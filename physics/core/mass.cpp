@@ -271,4 +271,12 @@ void detail::InsertBySlot(TPhysics& w, TMass& m, int32_t index) {
     LinkAfter(w, m, cell, before);
 }
 
+void detail::AppendToCell(TPhysics& w, TMass& m, int32_t index) {
+    GridCell& cell = w.shiftgrid[static_cast<size_t>(index)];
+    m.gridx = CellX(index);
+    m.gridy = CellY(index);
+    LinkAfter(w, m, cell, cell.tail);
+    ++w.internal.listChanges;
+}
+
 }  // namespace kinemo

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "physics/core/snapshot.h"
 #include "platform/image.h"
 #include "platform/object.h"
 
@@ -116,6 +118,21 @@ public:
     /// "" when it was reordered, when reordering was not allowed, before the world's first step
     /// and without a world.
     static const char* StepFallback();
+
+    // --- snapshots -----------------------------------------------------------------------------
+    /// The world's state between steps (positions, grid lists, the event queue, the settings),
+    /// as a value that Restore puts back; empty without a world or while a step runs.
+    static TSnapshot Snapshot();
+    /// Snapshot() into `into`, reusing its memory: for programs that keep a ring of snapshots.
+    /// Returns 0, or -1 (`into` unchanged) without a world or while a step runs.
+    static int TakeSnapshot(TSnapshot& into);
+    /// Puts the snapshot's state back, so that the next steps give the same bits as the steps
+    /// after it was taken gave. Refused when the world's structure differs from the one it was
+    /// taken of (masses, constraints or zones added or removed, or joined otherwise), while a
+    /// step runs, and without a world. Returns 0, or -1 when refused (nothing changes).
+    static int Restore(const TSnapshot& snapshot);
+    /// Why Restore would refuse the snapshot, in words; "" when it would restore it.
+    static std::string RestoreRefusal(const TSnapshot& snapshot);
 
     // --- view --------------------------------------------------------------------------------
     /// Puts the world point (x, y) at the centre of the graphics context. Returns 0.

@@ -55,6 +55,10 @@ bool Bin(TPhysics& w, TMass& m);
 /// counts; the lists' order is unchanged, so listChanges is not bumped.
 void InsertBySlot(TPhysics& w, TMass& m, int32_t cell);
 
+/// Appends a mass that is in no list to the list of the given cell of w, whatever its slot, and
+/// gives it that cell's numbers.
+void AppendToCell(TPhysics& w, TMass& m, int32_t cell);
+
 }  // namespace kinemo::detail
 
 #endif  // KINEMO_PHYSICS_CORE_DETAIL_GRID_CELLS_H

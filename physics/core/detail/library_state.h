@@ -18,6 +18,7 @@
 #include "physics/core/detail/outside_code.h"
 #include "physics/core/detail/event_state.h"
 #include "physics/core/detail/registry.h"
+#include "physics/core/detail/world_structure.h"
 #include "physics/zones/detail/zone_broad_phase.h"
 
 namespace kinemo {
@@ -92,6 +93,8 @@ struct LibraryState {
     /// Counts the settings of any zone's response (ZoneResponse): with zoneRegistry's changes,
     /// what tells the step to look at the zones' responses anew.
     uint64_t zoneResponseChanges = 0;
+    /// The registries' structure as snapshots name it, kept while they do not change.
+    StructureCache structure;
 };
 
 /// The one state object. Use State() to reach it.
