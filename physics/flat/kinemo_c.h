@@ -73,6 +73,7 @@ typedef kmHandle kmRig;
 typedef kmHandle kmZone;
 typedef kmHandle kmColEvent;
 typedef kmHandle kmImage;
+typedef kmHandle kmSnapshot; /* a world's state, taken by kmWorldSnapshot */
 typedef kmHandle kmList;
 
 /* A zone's collision response: the zone, the mass, the unit normal along which the mass must move,
@@ -1155,6 +1156,34 @@ KM_API int32_t kmWorldGetThreadCount(void);
  * when reordering was not allowed, and before a world's first step. Never 0; the text stays valid
  * until the next step. */
 KM_API const char* kmWorldStepFallback(void);
+
+/* --- snapshots ------------------------------------------------------------------------------------ */
+
+/* The current world's state between steps (every active mass's positions, the grid's lists, the
+ * pending collision events, the world's settings) as a new snapshot handle; 0 without a world or
+ * inside a step. About 16 bytes per mass, plus 28 per pending event. */
+KM_API kmSnapshot kmWorldSnapshot(void);
+/* Puts the snapshot's state back into the current world, so that the next steps give the same
+ * bits as the steps after it was taken gave. Returns 0, or -1 when refused, changing nothing:
+ * without a world, inside a step, or when masses, constraints or zones were added, removed or
+ * joined otherwise since (kmWorldRestoreRefusal says which). */
+KM_API int32_t kmWorldRestore(kmSnapshot snapshot);
+/* Why kmWorldRestore would refuse the snapshot, in words; "" when it would restore it. Valid until
+ * the handle is released or asked again. */
+KM_API const char* kmWorldRestoreRefusal(kmSnapshot snapshot);
+/* Active masses the snapshot holds. */
+KM_API int32_t kmSnapshotMassCount(kmSnapshot snapshot);
+/* Writes the snapshot file (".kms" added to a name without extension); the old file stays until
+ * the new one is complete. Returns 0, or -1 when nothing was written (an event of the snapshot
+ * names an object outside the world, which a file cannot name). */
+KM_API int32_t kmSnapshotSave(kmSnapshot snapshot, const char* path);
+/* Reads a snapshot file into a new handle; 0 when it cannot be read or is not such a file. */
+KM_API kmSnapshot kmSnapshotLoad(const char* path);
+/* The snapshot in the file layout, into buffer when capacity (bytes) is enough; returns the size
+ * it needs (call with 0 and a null buffer to ask), or -1 when it cannot be written. */
+KM_API int32_t kmSnapshotToBytes(kmSnapshot snapshot, uint8_t* buffer, int32_t capacity);
+/* A snapshot from bytes in the file layout; 0 when they are not one. */
+KM_API kmSnapshot kmSnapshotFromBytes(const uint8_t* bytes, int32_t size);
 
 /* --- zone responses ------------------------------------------------------------------------------ */
 

@@ -145,6 +145,7 @@ const char* ClassName(const TObject* object) {
     if (dynamic_cast<const TPhysics*>(object)) return "TPhysics";
     if (dynamic_cast<const TImage*>(object)) return "TImage";
     if (dynamic_cast<const THandleList*>(object)) return "list";
+    if (dynamic_cast<const THandleSnapshot*>(object)) return "snapshot";
     return "object of another class";
 }
 

@@ -9,6 +9,7 @@
 
 #include "physics/flat/kinemo_c.h"
 #include "physics/flat/kinemo_c_user_data.h"
+#include "physics/core/snapshot.h"
 #include "platform/object.h"
 
 namespace kinemo::capi {
@@ -51,6 +52,12 @@ class HandleTable {
 class THandleList : public TObject {
   public:
     std::vector<ObjectPtr> items;
+};
+
+/// A snapshot handed to C: the value TPhysics::Snapshot gives, held behind a handle.
+class THandleSnapshot : public TObject {
+  public:
+    TSnapshot snapshot;
 };
 
 /// Everything the C interface keeps between calls. Never destroyed, so that a handle released

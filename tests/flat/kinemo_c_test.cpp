@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "physics/flat/flat_macros.h"
 #include "physics/flat/flat_types.h"
@@ -809,6 +813,99 @@ TEST(KinemoCTest, TheTableReadsBack) {
     EXPECT_STREQ(kmFunctionSignature(301), "kmWorldSetGridSize Int Int:n");
     EXPECT_EQ(kmFunctionSignature(302), nullptr);
     EXPECT_NE(kmLastError(), nullptr);
+}
+
+// A hash of the positions of the masses of the world's list, in slot order.
+uint64_t WorldPositionHash() {
+    uint64_t h = 1469598103934665603ull;
+    kmList masses = kmWorldGetMasses();
+    for (int32_t k = 0; k < kmListCount(masses); ++k) {
+        kmMass m = kmListGet(masses, k);
+        float xy[2];
+        kmMassGetPosition(m, &xy[0], &xy[1]);
+        for (const float v : xy) {
+            uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        kmRelease(m);
+    }
+    kmRelease(masses);
+    return h;
+}
+
+std::vector<uint64_t> RunSteps(int n) {
+    std::vector<uint64_t> hashes;
+    for (int k = 0; k < n; ++k) {
+        kmWorldUpdate();
+        hashes.push_back(WorldPositionHash());
+    }
+    return hashes;
+}
+
+TEST(KinemoCTest, SnapshotsRestoreTheSameBitsFromMemoryFilesAndBytes) {
+    kmWorld world = kmWorldCreate(400, 400, 0.1f, 0, 3);
+    kmWorldUseShiftedGrid(1);
+    kmWorldSetGridSize(32);
+    kmAdvBody body = kmAdvBodyCreate();
+    for (int i = 0; i < 40; ++i) kmAdvBodyMassAdd(body, 30.0f + 8 * static_cast<float>(i % 20), 250.0f + 9 * static_cast<float>(i / 20), 1, 3, 0.2f, -1);
+    for (int i = 0; i + 1 < 40; ++i)
+        if (i != 19) kmAdvBodyConAdd(body, i, i + 1, 0, 1);  // two chains
+    kmAdvBodyActivate(body);
+    const float xy[] = {0, 300, 400, 360};
+    kmZone line = kmZoneCreate(xy, 4, 0, 0.3f, -1, 4);
+    RunSteps(40);
+
+    kmSnapshot snapshot = kmWorldSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(kmSnapshotMassCount(snapshot), 40);
+    ASSERT_GT(kmWorldGetEvents(nullptr, 0), 0) << "events are pending";
+    const std::vector<uint64_t> first = RunSteps(500);
+    ASSERT_EQ(kmWorldRestore(snapshot), 0) << kmWorldRestoreRefusal(snapshot);
+    EXPECT_GT(kmWorldGetEvents(nullptr, 0), 0);
+    EXPECT_EQ(RunSteps(500), first);
+
+    // Through bytes, and through a file.
+    const int32_t size = kmSnapshotToBytes(snapshot, nullptr, 0);
+    ASSERT_GT(size, 40 * 16);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    EXPECT_EQ(kmSnapshotToBytes(snapshot, bytes.data(), size), size);
+    kmSnapshot fromBytes = kmSnapshotFromBytes(bytes.data(), size);
+    ASSERT_NE(fromBytes, nullptr);
+    ASSERT_EQ(kmWorldRestore(fromBytes), 0);
+    EXPECT_EQ(RunSteps(500), first);
+    char folder[] = "/tmp/kinemo_c_snapshot_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/run";
+    ASSERT_EQ(kmSnapshotSave(snapshot, path.c_str()), 0);
+    kmSnapshot fromFile = kmSnapshotLoad((path + ".kms").c_str());
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_EQ(kmWorldRestore(fromFile), 0);
+    EXPECT_EQ(RunSteps(500), first);
+    std::remove((path + ".kms").c_str());
+    rmdir(folder);
+
+    // Refusals: another structure, bad bytes, misuse.
+    kmMass extra = kmMassCreate(5, 5, 1, 1, 0, -1);
+    kmAdvBodyMassAdd(body, 5, 5, 1, 1, 0, -1);
+    kmAdvBodyConAdd(body, 0, 40, 0, 1);
+    kmAdvBodyDeActivate(body);
+    kmAdvBodyActivate(body);  // now with the new mass and constraint
+    const uint64_t before = WorldPositionHash();
+    EXPECT_EQ(kmWorldRestore(snapshot), -1);
+    EXPECT_NE(std::string(kmWorldRestoreRefusal(snapshot)), "");
+    EXPECT_EQ(WorldPositionHash(), before);
+    bytes[9] ^= 0x55;
+    EXPECT_EQ(kmSnapshotFromBytes(bytes.data(), size), nullptr);
+    EXPECT_EQ(kmSnapshotFromBytes(nullptr, 4), nullptr);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(kmWorldRestore(nullptr), -1);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
+    EXPECT_EQ(kmWorldRestore(line), -1);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_WRONG_CLASS);
+    EXPECT_EQ(kmSnapshotLoad("/nonexistent/none.kms"), nullptr);
+    for (kmHandle h : {snapshot, fromBytes, fromFile, extra, line, body, world}) kmRelease(h);
+    kmWorldFree();
 }
 
 }  // namespace

@@ -270,6 +270,28 @@ class World(_Object):
         self._current()
         _raw.WorldSetBounds(*corners)
 
+    def snapshot(self) -> Snapshot:
+        """The world's state now: every active mass's positions, the grid's lists, the pending
+        collision events and the world's settings, for restore() to put back. Raises
+        KinemoError inside a step."""
+        self._current()
+        snapshot = Snapshot._own(_raw.WorldSnapshot())
+        if snapshot is None:
+            raise KinemoError("no snapshot is taken inside a step")
+        snapshot._settings = (self._gravity, self._iterations, self._friction)
+        return snapshot
+
+    def restore(self, snapshot: Snapshot) -> None:
+        """Puts the snapshot's state back, so that the next steps give the same bits as the steps
+        after it was taken gave. Raises KinemoError, changing nothing, when the world's masses,
+        constraints or zones were added, removed or joined otherwise since (the message says
+        which)."""
+        self._current()
+        if _raw.WorldRestore(snapshot._h) != 0:
+            raise KinemoError("the snapshot was not restored: " + _raw.WorldRestoreRefusal(snapshot._h))
+        if snapshot._settings is not None:
+            self._gravity, self._iterations, self._friction = snapshot._settings
+
     def add_collision_hook(self, function: Callable[[ColEvent], bool | None], priority: int = 0) -> int:
         """Calls function(event) with a ColEvent for every contact during the step, before it is
         recorded; returning False drops the event. Higher priorities run first. Returns a key for
@@ -335,6 +357,56 @@ class World(_Object):
 def set_event_mode(mode: EventMode) -> None:
     """MODE_DISCARD, MODE_UPDATE (repeated contacts add up) or MODE_REPLACE."""
     _raw.ColEventSetMode(mode)
+
+
+class Snapshot(_Object):
+    """A world's state between steps, from World.snapshot(), for World.restore(). It is written to
+    a file with save() or to bytes with to_bytes(), and read back with Snapshot.load() and
+    Snapshot.from_bytes(), in a world built the same way by this program or another."""
+    __slots__ = ("_settings",)
+    _settings: tuple[tuple[float, float], int, float] | None
+
+    @classmethod
+    def _own(cls, handle: Handle | None) -> Snapshot | None:
+        snapshot = super()._own(handle)
+        if snapshot is not None:
+            snapshot._settings = None
+        return snapshot
+
+    @property
+    def mass_count(self) -> int:
+        """Active masses the snapshot holds."""
+        return _raw.SnapshotMassCount(self._h)
+
+    def save(self, path: StrPath) -> None:
+        """Writes the snapshot file (".kms" added to a name without extension); the old file stays
+        until the new one is complete. Raises KinemoError when nothing was written."""
+        if _raw.SnapshotSave(self._h, path) != 0:
+            raise KinemoError("the snapshot could not be written to %s" % (path,))
+
+    def to_bytes(self) -> bytes:
+        """The snapshot in the file layout. Raises KinemoError when an event names an object
+        outside the world, which the layout cannot name."""
+        data = _raw.SnapshotToBytes(self._h)
+        if data is None:
+            raise KinemoError("the snapshot names an object outside the world and cannot be written")
+        return data
+
+    @classmethod
+    def load(cls, path: StrPath) -> Snapshot:
+        """Reads a snapshot file. Raises KinemoError when it cannot be read or is not one."""
+        snapshot = cls._own(_raw.SnapshotLoad(path))
+        if snapshot is None:
+            raise KinemoError("%s is not a snapshot file that can be read" % (path,))
+        return snapshot
+
+    @classmethod
+    def from_bytes(cls, data: bytes) -> Snapshot:
+        """A snapshot from bytes in the file layout. Raises KinemoError when they are not one."""
+        snapshot = cls._own(_raw.SnapshotFromBytes(data))
+        if snapshot is None:
+            raise KinemoError("the bytes are not a snapshot")
+        return snapshot
 
 
 class Mass(_Object):

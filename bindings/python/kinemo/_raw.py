@@ -32,7 +32,8 @@ if TYPE_CHECKING:
 __all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "CollisionHook", "RecordHook", "Release", "Retain",
            "Same", "Identity", "HandleCount", "ListItems", "WorldObjects", "EventRecord", "EventRecords", "BodyPositions",
            "AddCollisionHook", "RemoveCollisionHook", "AddRecordHook", "RemoveRecordHook", "WorldUseReorderedStep", "WorldSetThreadCount",
-           "WorldGetThreadCount", "WorldStepFallback"]
+           "WorldGetThreadCount", "WorldStepFallback", "WorldSnapshot", "WorldRestore", "WorldRestoreRefusal",
+           "SnapshotMassCount", "SnapshotSave", "SnapshotLoad", "SnapshotToBytes", "SnapshotFromBytes"]
 
 Handle = NewType("Handle", int)
 """A handle to an object of the library, as its functions return it: an int that is never 0 (the
@@ -366,6 +367,78 @@ def WorldStepFallback() -> str:
     reordered or reordering was not allowed."""
     reason: bytes = _check(_step_fallback())
     return reason.decode("utf-8", "replace")
+
+
+# Snapshots of the current world: its state between steps, put back so that the next steps give
+# the same bits. A snapshot is a handle like any other, released with Release.
+_world_snapshot = _declare("kmWorldSnapshot", ctypes.c_void_p, [])
+_world_restore = _declare("kmWorldRestore", ctypes.c_int32, [ctypes.c_void_p])
+_world_restore_refusal = _declare("kmWorldRestoreRefusal", ctypes.c_char_p, [ctypes.c_void_p])
+_snapshot_mass_count = _declare("kmSnapshotMassCount", ctypes.c_int32, [ctypes.c_void_p])
+_snapshot_save = _declare("kmSnapshotSave", ctypes.c_int32, [ctypes.c_void_p, ctypes.c_char_p])
+_snapshot_load = _declare("kmSnapshotLoad", ctypes.c_void_p, [ctypes.c_char_p])
+_snapshot_to_bytes = _declare("kmSnapshotToBytes", ctypes.c_int32,
+                              [ctypes.c_void_p, ctypes.POINTER(ctypes.c_uint8), ctypes.c_int32])
+_snapshot_from_bytes = _declare("kmSnapshotFromBytes", ctypes.c_void_p, [ctypes.c_char_p, ctypes.c_int32])
+
+
+def WorldSnapshot() -> Handle | None:
+    """The current world's state between steps as a new snapshot handle; None without a world or
+    inside a step."""
+    result: Handle | None = _check(_world_snapshot())
+    return result
+
+
+def WorldRestore(snapshot: Handle) -> int:
+    """Puts the snapshot back into the current world. Returns 0, or -1 when it was refused
+    (WorldRestoreRefusal says why) and nothing changed."""
+    result: int = _check(_world_restore(snapshot))
+    return result
+
+
+def WorldRestoreRefusal(snapshot: Handle) -> str:
+    """Why WorldRestore would refuse the snapshot, in words; "" when it would restore it."""
+    reason: bytes = _check(_world_restore_refusal(snapshot))
+    return reason.decode("utf-8", "replace")
+
+
+def SnapshotMassCount(snapshot: Handle) -> int:
+    """Active masses the snapshot holds."""
+    result: int = _check(_snapshot_mass_count(snapshot))
+    return result
+
+
+def SnapshotSave(snapshot: Handle, path: StrPath) -> int:
+    """Writes the snapshot file (".kms" added to a name without extension). Returns 0, or -1 when
+    nothing was written."""
+    result: int = _check(_snapshot_save(snapshot, _text(path, path=True)))
+    return result
+
+
+def SnapshotLoad(path: StrPath) -> Handle | None:
+    """A snapshot read from its file; None when the file cannot be read or is not one."""
+    result: Handle | None = _check(_snapshot_load(_text(path, path=True)))
+    return result
+
+
+def SnapshotToBytes(snapshot: Handle) -> bytes | None:
+    """The snapshot in the file layout; None when it cannot be written (an event names an object
+    outside the world)."""
+    size: int = _check(_snapshot_to_bytes(snapshot, None, 0))
+    if size < 0:
+        return None
+    buffer = (ctypes.c_uint8 * size)()
+    _check(_snapshot_to_bytes(snapshot, buffer, size))
+    return bytes(buffer)
+
+
+def SnapshotFromBytes(data: bytes) -> Handle | None:
+    """A snapshot from bytes in the file layout; None when they are not one."""
+    data = bytes(data)
+    if len(data) > _INT32_MAX:
+        return None
+    result: Handle | None = _check(_snapshot_from_bytes(data, len(data)))
+    return result
 
 
 class _EventRecord(ctypes.Structure):

@@ -263,6 +263,55 @@ class StepModeTest(unittest.TestCase):
         self.assertEqual(results[0], results[1])
 
 
+class SnapshotTest(unittest.TestCase):
+    def tearDown(self):
+        kinemo.raw.ColEventFlush()
+
+    def test_steps_after_restore_give_the_same_bits_from_memory_bytes_and_files(self):
+        world, body, line = chain_scene()
+        world.step(150)
+        self.assertTrue(world.records(), "events are pending")
+        snapshot = world.snapshot()
+        self.assertEqual(snapshot.mass_count, 8)
+        first = []
+        for _ in range(500):
+            world.step()
+            first.append(body.positions())
+        world.restore(snapshot)
+        again = []
+        for _ in range(500):
+            world.step()
+            again.append(body.positions())
+        self.assertEqual(again, first)
+
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "run")
+            snapshot.save(path)
+            for copy in (kinemo.Snapshot.load(path + ".kms"), kinemo.Snapshot.from_bytes(snapshot.to_bytes())):
+                world.restore(copy)
+                world.step(500)
+                self.assertEqual(body.positions(), first[-1])
+        world.free()
+
+    def test_another_structure_and_bad_data_are_refused(self):
+        world, body, line = chain_scene()
+        world.step(20)
+        snapshot = world.snapshot()
+        before = body.positions()
+        line.deactivate()
+        with self.assertRaisesRegex(kinemo.KinemoError, "zones"):
+            world.restore(snapshot)
+        self.assertEqual(body.positions(), before)
+        with self.assertRaises(kinemo.KinemoError):
+            kinemo.Snapshot.from_bytes(b"KMSNAP\r\n" + bytes(12))
+        with self.assertRaises(kinemo.KinemoError):
+            kinemo.Snapshot.load("/nonexistent/folder/run.kms")
+        world.free()
+        with self.assertRaisesRegex(kinemo.KinemoError, "freed or replaced"):
+            world.snapshot()
+
+
 class BulkTest(unittest.TestCase):
     def test_positions_and_records_come_in_one_call_each(self):
         world, body, line = chain_scene()
