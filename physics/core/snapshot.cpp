@@ -256,6 +256,9 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
     moved.clear();
 
     const int32_t size = GridSize(w);
+    // Lists in slot order name cells of the grid; a grid without cells (a file may say so) lists
+    // nothing.
+    const bool inSlotOrder = s.listsInSlotOrder && size >= 1;
     const int32_t limit = massRegistry.Limit();
     const float* p = s.positions.data();
     size_t apart = 0;
@@ -267,12 +270,13 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
         m->oldPosX = p[2];
         m->oldPosY = p[3];
         p += 4;
-        if (!s.listsInSlotOrder) continue;
+        if (!inSlotOrder) continue;
         // The cell the mass is listed in: its position's, unless the snapshot names another.
         int32_t gx, gy;
         GridCellOf(w, size, m->posX, m->posY, gx, gy);
         int32_t cell = CellIndex(gx, gy);
-        if (apart < s.cellsApart.size() && s.cellsApart[apart] == k && s.cellsApart[apart + 1] >= 0)
+        if (apart < s.cellsApart.size() && s.cellsApart[apart] == k && s.cellsApart[apart + 1] >= 0 &&
+            static_cast<size_t>(s.cellsApart[apart + 1]) < w.shiftgrid.size())
             cell = s.cellsApart[apart + 1];
         if (apart < s.cellsApart.size() && s.cellsApart[apart] == k) apart += kApartFields;
         if (MustRelist(w, *m, cell)) moved.push_back(static_cast<int32_t>(masses.size()));
@@ -281,13 +285,13 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
     }
 
     const int32_t active = s.structure.masses;
-    if (s.listsInSlotOrder && w.internal.binnedMasses <= active) {
+    if (inSlotOrder && w.internal.binnedMasses <= active) {
         Relist(w, b.grid, masses, active, cellOf, moved);
     } else {
         // Every active mass leaves its list and joins the one the snapshot says, in its order.
         for (int32_t k = 0; k < limit; ++k)
             if (TMass* m = massRegistry.At(k)) m->RemoveFromGrid();
-        if (s.listsInSlotOrder) {
+        if (inSlotOrder) {
             for (size_t i = 0; i < masses.size(); ++i) AppendToCell(w, *masses[i], cellOf[i]);
         } else {
             for (size_t at = 0; at + 2 <= s.lists.size();) {
@@ -296,7 +300,7 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
                 at += 2;
                 for (size_t i = 0; i < n && at < s.lists.size(); ++i, ++at) {
                     TMass* m = massRegistry.At(s.lists[at]);
-                    if (m && !m->gridlink && cell >= 0 && static_cast<size_t>(cell) < kGridCells)
+                    if (m && !m->gridlink && cell >= 0 && static_cast<size_t>(cell) < w.shiftgrid.size())
                         AppendToCell(w, *m, cell);
                 }
             }

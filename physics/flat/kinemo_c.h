@@ -1166,7 +1166,8 @@ KM_API kmSnapshot kmWorldSnapshot(void);
 /* Puts the snapshot's state back into the current world, so that the next steps give the same
  * bits as the steps after it was taken gave. Returns 0, or -1 when refused, changing nothing:
  * without a world, inside a step, or when masses, constraints or zones were added, removed or
- * joined otherwise since (kmWorldRestoreRefusal says which). */
+ * joined otherwise since (kmWorldRestoreRefusal says which). A missing or wrong handle is misuse:
+ * 0 and an error, as everywhere. */
 KM_API int32_t kmWorldRestore(kmSnapshot snapshot);
 /* Why kmWorldRestore would refuse the snapshot, in words; "" when it would restore it. Valid until
  * the handle is released or asked again. */

@@ -30,7 +30,7 @@ kmSnapshot kmWorldSnapshot(void) {
 int32_t kmWorldRestore(kmSnapshot snapshot) {
     Call call("kmWorldRestore");
     SnapshotIn in(call, "snapshot", snapshot);
-    if (call.Failed()) return -1;
+    if (call.Failed()) return 0;  // misuse gives the neutral answer, as everywhere in the interface
     return kinemo::TPhysics::Restore(in.Get()->snapshot);
 }
 
@@ -51,7 +51,7 @@ int32_t kmSnapshotSave(kmSnapshot snapshot, const char* path) {
     Call call("kmSnapshotSave");
     SnapshotIn in(call, "snapshot", snapshot);
     kinemo::capi::TextIn<std::string> name(call, "path", path);
-    if (call.Failed()) return -1;
+    if (call.Failed()) return 0;
     return in.Get()->snapshot.Save(name.Get());
 }
 
@@ -68,7 +68,7 @@ int32_t kmSnapshotToBytes(kmSnapshot snapshot, uint8_t* buffer, int32_t capacity
     SnapshotIn in(call, "snapshot", snapshot);
     if (!call.Failed() && (capacity < 0 || (capacity > 0 && !buffer)))
         call.Fail(KM_ERROR_NULL_ARGUMENT, "buffer", "is a null array or a negative capacity");
-    if (call.Failed()) return -1;
+    if (call.Failed()) return 0;
     auto bytes = std::make_shared<kinemo::TMemoryStream>();
     if (in.Get()->snapshot.Write(bytes) != 0) return -1;
     const std::vector<uint8_t>& data = bytes->Bytes();

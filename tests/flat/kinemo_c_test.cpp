@@ -899,9 +899,9 @@ TEST(KinemoCTest, SnapshotsRestoreTheSameBitsFromMemoryFilesAndBytes) {
     EXPECT_EQ(kmSnapshotFromBytes(bytes.data(), size), nullptr);
     EXPECT_EQ(kmSnapshotFromBytes(nullptr, 4), nullptr);
     EXPECT_EQ(kmLastErrorCode(), KM_ERROR_NULL_ARGUMENT);
-    EXPECT_EQ(kmWorldRestore(nullptr), -1);
+    EXPECT_EQ(kmWorldRestore(nullptr), 0);  // misuse: the neutral answer and an error
     EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
-    EXPECT_EQ(kmWorldRestore(line), -1);
+    EXPECT_EQ(kmWorldRestore(line), 0);
     EXPECT_EQ(kmLastErrorCode(), KM_ERROR_WRONG_CLASS);
     EXPECT_EQ(kmSnapshotLoad("/nonexistent/none.kms"), nullptr);
     for (kmHandle h : {snapshot, fromBytes, fromFile, extra, line, body, world}) kmRelease(h);

@@ -1,6 +1,7 @@
 #pragma once
 // Runners for the hand-written functions of kinemo_c.h, the ones outside the table: handles and
-// lists, collision hooks, bulk reads, the error handler, the function table and the step's settings.
+// lists, collision hooks, bulk reads, the error handler, the function table, the step's settings
+// and snapshots.
 
 #include <cstdint>
 #include <cstring>
@@ -217,10 +218,68 @@ inline void RunStepMode(Session& s) {
     if (threads < 1 || threads > 64) Fail("a thread count outside 1..64");
 }
 
+/// Snapshots: taken (none without a world), restored or refused with a reason, counted, turned
+/// into bytes and back (cut or changed by the input), saved and loaded under drawn names.
+inline void RunSnapshot(Session& s) {
+    switch (s.in.Byte() % 6) {
+        case 0: {
+            const kmSnapshot taken = kmWorldSnapshot();
+            Outcome("kmWorldSnapshot", false, true).Keep(s, taken, Cls::Snapshot);
+            break;
+        }
+        case 1: {
+            const HandleArg<Cls::Snapshot, true> snapshot(s, {false});
+            const int32_t result = kmWorldRestore(snapshot.value);
+            const Outcome outcome("kmWorldRestore", snapshot.knownBad, true);
+            outcome.Check(result);
+            if (result != 0 && result != -1) Fail("kmWorldRestore answered neither 0 nor -1");
+            const char* reason = kmWorldRestoreRefusal(snapshot.value);
+            Outcome("kmWorldRestoreRefusal", snapshot.knownBad, true).Check(reason);
+            if (!snapshot.knownBad && (result == -1) != (*reason != 0)) Fail("a refusal without a reason");
+            break;
+        }
+        case 2: {
+            const HandleArg<Cls::Snapshot, true> snapshot(s, {false});
+            const int32_t count = kmSnapshotMassCount(snapshot.value);
+            Outcome("kmSnapshotMassCount", snapshot.knownBad, true).Check(count);
+            if (count < 0) Fail("a negative mass count");
+            break;
+        }
+        case 3: {
+            const HandleArg<Cls::Snapshot, true> snapshot(s, {false});
+            const int32_t size = kmSnapshotToBytes(snapshot.value, nullptr, 0);
+            Outcome("kmSnapshotToBytes", snapshot.knownBad, true).Check(size);
+            if (size <= 0) break;
+            std::vector<uint8_t> bytes(static_cast<size_t>(size));
+            if (kmSnapshotToBytes(snapshot.value, bytes.data(), size) != size) Fail("a snapshot's size changed");
+            if (s.in.Byte() % 2) bytes[s.in.U16() % bytes.size()] = s.in.Byte();
+            bytes.resize(bytes.size() - s.in.U16() % (bytes.size() + 1) / (1 + s.in.Byte() % 4));
+            const kmSnapshot read = kmSnapshotFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+            Outcome("kmSnapshotFromBytes", false, true).Keep(s, read, Cls::Snapshot);
+            break;
+        }
+        case 4: {
+            const HandleArg<Cls::Snapshot, true> snapshot(s, {false});
+            std::string name;
+            const char* path = DrawPath(s.in, true, name);
+            const int32_t result = kmSnapshotSave(snapshot.value, path);
+            Outcome("kmSnapshotSave", snapshot.knownBad || !path, true).Check(result);
+            break;
+        }
+        default: {
+            std::string name;
+            const char* path = DrawPath(s.in, false, name);
+            const kmSnapshot loaded = kmSnapshotLoad(path);
+            Outcome("kmSnapshotLoad", !path, true).Keep(s, loaded, Cls::Snapshot);
+            break;
+        }
+    }
+}
+
 inline constexpr Runner kExtraRunners[] = {RunRelease,   RunRelease,    RunRetain,    RunSameAndIdentity,
                                            RunList,      RunAddHook,    RunRemoveHook, RunGetEvents,
                                            RunGetPositions, RunErrorHandler, RunFunctionTable,
                                            RunWorldList,    RunUserData,     RunResponseInUse,
-                                           RunStepMode};
+                                           RunStepMode,     RunSnapshot};
 
 }  // namespace cfuzz

@@ -12,7 +12,7 @@
 namespace cfuzz {
 
 /// The class a handle names, as far as the call that returned it says.
-enum class Cls : uint8_t { World, Mass, Constraint, Body, AdvBody, Rig, Zone, ColEvent, Image, List, Count };
+enum class Cls : uint8_t { World, Mass, Constraint, Body, AdvBody, Rig, Zone, ColEvent, Image, List, Snapshot, Count };
 
 class HandlePool {
   public:
