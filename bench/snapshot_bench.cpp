@@ -22,11 +22,18 @@ double StepSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kStepsTimed;
 }
 
-// range(0) discs; range(1) 1 for the reordered step (one thread), 0 for the ordered one.
+// range(0) discs; range(1) 1 for the reordered step (one thread), 0 for the ordered one; range(2)
+// 1 when the contacts are recorded as events (the default), 0 when they are discarded.
+void Settle(benchmark::State& state) {
+    TPhysics::UseReorderedStep(static_cast<int32_t>(state.range(1)));
+    TColEvent::SetMode(state.range(2) ? TColEvent::MODE_UPDATE : TColEvent::MODE_DISCARD);
+    for (int k = 0; k < kSettleSteps; ++k) TPhysics::Update();
+}
+
 void BM_SnapshotTake(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto scene = scenes::DiscRain(n, true);
-    TPhysics::UseReorderedStep(static_cast<int32_t>(state.range(1)));
+    Settle(state);
     for (int k = 0; k < kSettleSteps; ++k) TPhysics::Update();
     const double step = StepSeconds();
     TSnapshot snapshot;
@@ -43,14 +50,14 @@ void BM_SnapshotTake(benchmark::State& state) {
     const TSnapshot bare = TPhysics::Snapshot();
     state.counters["bytes per mass"] = static_cast<double>(bare.ByteSize()) / n;
     state.counters["event bytes"] = static_cast<double>(snapshot.ByteSize() - bare.ByteSize());
+    TColEvent::SetMode(TColEvent::MODE_UPDATE);
     TPhysics::Free();
 }
 
 void BM_SnapshotRestore(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto scene = scenes::DiscRain(n, true);
-    TPhysics::UseReorderedStep(static_cast<int32_t>(state.range(1)));
-    for (int k = 0; k < kSettleSteps; ++k) TPhysics::Update();
+    Settle(state);
     const TSnapshot snapshot = TPhysics::Snapshot();
     const double step = StepSeconds();  // the world moves on: the first restore has lists to mend
     const auto start = std::chrono::steady_clock::now();
@@ -60,6 +67,7 @@ void BM_SnapshotRestore(benchmark::State& state) {
     state.counters["share of a step"] = took / step;
     state.counters["step ms"] = step * 1e3;
     if (!TPhysics::RestoreRefusal(snapshot).empty()) state.SkipWithError("refused");
+    TColEvent::SetMode(TColEvent::MODE_UPDATE);
     TPhysics::Free();
 }
 
@@ -77,9 +85,9 @@ void BM_SnapshotStepAndRestore(benchmark::State& state) {
     TPhysics::Free();
 }
 
-BENCHMARK(BM_SnapshotTake)->Name("Snapshot/take")->ArgsProduct({{10000}, {0, 1}})->ArgNames({"", "reordered"})
+BENCHMARK(BM_SnapshotTake)->Name("Snapshot/take")->ArgsProduct({{10000}, {0, 1}, {1, 0}})->ArgNames({"", "reordered", "events"})
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SnapshotRestore)->Name("Snapshot/restore")->ArgsProduct({{10000}, {0, 1}})->ArgNames({"", "reordered"})
+BENCHMARK(BM_SnapshotRestore)->Name("Snapshot/restore")->ArgsProduct({{10000}, {0, 1}, {1, 0}})->ArgNames({"", "reordered", "events"})
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SnapshotStepAndRestore)->Name("Snapshot/step_and_restore")->Arg(10000)->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -319,10 +319,11 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
     // The queue: the snapshot's events replace the world's.
     FlushEvents();
     EventState& events = State().events;
+    events.records.reserve(s.events.size());
     for (const TSnapshotEvent& e : s.events) {
         TObject* first = PartyObject(s.others, e.massParty, e.massSlot);
         TObject* second = PartyObject(s.others, e.partnerParty, e.partnerSlot);
-        auto* mass = dynamic_cast<TMass*>(first);
+        TMass* mass = e.massParty == TSnapshotEvent::MASS ? massRegistry.At(e.massSlot) : dynamic_cast<TMass*>(first);
         const EventRecord record{e.kind, mass, second, e.x, e.y, e.force};
         if (HeldByRegistry(e.massParty) && HeldByRegistry(e.partnerParty) && (mass || !first)) {
             events.records.push_back(record);
