@@ -474,3 +474,23 @@ def RemoveRecordHook(key: int) -> int:
     removed: int = _check(_remove_record_hook(_hook_function, key))
     _hooks.pop(key, None)
     return removed
+
+
+# The pointer and the iterations a step runs: world settings outside the table.
+_set_mouse = _declare("kmPhysicsSetMouse", ctypes.c_int32, [ctypes.c_float, ctypes.c_float])
+_get_iterations = _declare("kmWorldGetIterations", ctypes.c_int32, [])
+__all__ += ["PhysicsSetMouse", "WorldGetIterations"]
+
+
+def PhysicsSetMouse(screen_x: float, screen_y: float) -> int:
+    """Tells the library where the pointer is, in pixels of the drawing context; PhysicsMouseX and
+    PhysicsMouseY give that point in world units. Returns 0."""
+    result: int = _check(_set_mouse(screen_x, screen_y))
+    return result
+
+
+def WorldGetIterations() -> int:
+    """The relaxation iterations a step of the current world runs: the count given, at most 1000;
+    0 for a count of 0 or less, and without a world."""
+    result: int = _check(_get_iterations())
+    return result
