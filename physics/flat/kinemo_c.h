@@ -1234,6 +1234,26 @@ KM_API int32_t kmPhysicsSetMouse(float screenX, float screenY);
  * 1000; 0 when it was given 0 or less, and without a world. */
 KM_API int32_t kmWorldGetIterations(void);
 
+/* --- swept zones -------------------------------------------------------------------------------- */
+
+/* Non-zero: every step of the current world sweeps every mass against the zones: the path of its
+ * centre through the step, from where it was before the step to where it is, is followed, and the
+ * first zone edge it crosses from the side the zone keeps masses on (either side of a LINE or
+ * LOOP, the outside of a FILL, the inside of a HOLE) is a contact: the mass goes back to that
+ * side, at its radius from the edge, through the zone's response, and a KM_MASS_ZONE event is
+ * recorded at the crossing point. So no speed takes a mass through a zone. 0 (after create): only
+ * the masses whose own flag is set (kmMassSetSwept) are swept, and every result is that of a world
+ * without the setting. Returns 0; nothing without a world. */
+KM_API int32_t kmWorldSetSweptZones(int32_t flag);
+/* 1 when the current world sweeps every mass against the zones, else 0 (also without a world). */
+KM_API int32_t kmWorldGetSweptZones(void);
+/* Non-zero: the mass is swept against the zones in every step whatever the world's setting; 0
+ * (the start): only when the world sweeps every mass. Copied with the mass, not kept in body
+ * files. Returns 0. */
+KM_API int32_t kmMassSetSwept(kmMass mass, int32_t flag);
+/* 1 when the mass's own flag asks for it to be swept, else 0. */
+KM_API int32_t kmMassGetSwept(kmMass mass);
+
 /* --- version, misuse and the function table --------------------------------------------------- */
 
 /* The version of the loaded library, major * 10000 + minor * 100 + patch (KINEMO_C_VERSION for

@@ -105,4 +105,43 @@ TEST(KinemoCSettings, SavesToEmbeddedNamesAreRefusedWithAReason) {
     fs::current_path(previous);
 }
 
+TEST(KinemoCSettings, SweptZonesAreAWorldSettingAndAMassFlag) {
+    kmWorldFree();
+    EXPECT_EQ(kmWorldSetSweptZones(1), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_OK) << "no world is not misuse";
+    EXPECT_EQ(kmWorldGetSweptZones(), 0) << "without a world";
+    kmWorld world = kmWorldCreate(800, 600, 0, 0, 2);
+    EXPECT_EQ(kmWorldGetSweptZones(), 0) << "off after create";
+    const float xy[] = {0, 300, 800, 300};
+    kmZone line = kmZoneCreate(xy, 4, KM_LINE, 0, 2, 4);
+    kmAdvBody body = kmAdvBodyCreate();
+    kmAdvBodyMassAdd(body, 100, 290, 1, 5, 0, 1);
+    kmAdvBodyMassAdd(body, 200, 290, 1, 5, 0, 1);
+    kmAdvBodyConAdd(body, 0, 1, 100, 0);
+    kmAdvBodyActivate(body);
+    kmMass first = kmAdvBodyMassGet(body, 0);
+    kmMass second = kmAdvBodyMassGet(body, 1);
+    EXPECT_EQ(kmMassGetSwept(first), 0);
+    EXPECT_EQ(kmMassSetSwept(first, 5), 0);
+    EXPECT_EQ(kmMassGetSwept(first), 1);
+    kmMassSetVelocity(first, 0, 80);
+    kmMassSetVelocity(second, 0, 80);
+    kmWorldUpdate();
+    EXPECT_LT(kmMassGetY(first), 300) << "its own flag sweeps it";
+    EXPECT_GT(kmMassGetY(second), 300) << "the other goes through";
+
+    kmWorldSetSweptZones(1);
+    EXPECT_EQ(kmWorldGetSweptZones(), 1);
+    kmMassPosition(second, 200, 290);
+    kmMassSetVelocity(second, 0, 80);
+    kmWorldUpdate();
+    EXPECT_LT(kmMassGetY(second), 300) << "the world's setting sweeps every mass";
+
+    EXPECT_EQ(kmMassGetSwept(nullptr), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_MISSING_HANDLE);
+    EXPECT_EQ(kmMassSetSwept(line, 1), 0);
+    EXPECT_EQ(kmLastErrorCode(), KM_ERROR_WRONG_CLASS);
+    for (kmHandle h : {first, second, body, line, world}) kmRelease(h);
+}
+
 }  // namespace

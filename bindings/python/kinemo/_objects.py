@@ -220,6 +220,20 @@ class World(_Object):
         return _raw.WorldStepFallback()
 
     @property
+    def swept_zones(self) -> bool:
+        """False (the start): a mass meets a zone where it is after each step, unless its own
+        swept is True. True: every mass is swept: the path of its centre through each step is
+        followed, and the first zone edge it crosses from the side the zone keeps masses on is a
+        contact, so that no speed takes a mass through a zone."""
+        self._current()
+        return bool(_raw.WorldGetSweptZones())
+
+    @swept_zones.setter
+    def swept_zones(self, on: bool) -> None:
+        self._current()
+        _raw.WorldSetSweptZones(1 if on else 0)
+
+    @property
     def mouse(self) -> tuple[float, float]:
         """The pointer in world units, (x, y), through the current view. Setting it places the
         pointer at that world point, as a host program's pointer events place it (in pixels of the
@@ -462,6 +476,16 @@ class Mass(_Object):
     @property
     def body(self) -> Body | None:
         return Body._own(_raw.MassGetAdvBody(self._h))
+
+    @property
+    def swept(self) -> bool:
+        """True: this mass is swept against the zones in every step (see World.swept_zones),
+        whatever the world's setting. Copied with the mass; not kept in body files."""
+        return bool(_raw.MassGetSwept(self._h))
+
+    @swept.setter
+    def swept(self, on: bool) -> None:
+        _raw.MassSetSwept(self._h, 1 if on else 0)
 
     def move(self, dx: float, dy: float) -> None:
         """Shifts the position; the shift becomes velocity."""

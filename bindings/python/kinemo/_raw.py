@@ -494,3 +494,37 @@ def WorldGetIterations() -> int:
     0 for a count of 0 or less, and without a world."""
     result: int = _check(_get_iterations())
     return result
+
+
+# Swept zones: the world's setting (outside the table, like the step's other settings) and each
+# mass's own flag.
+_set_swept_zones = _declare("kmWorldSetSweptZones", ctypes.c_int32, [ctypes.c_int32])
+_get_swept_zones = _declare("kmWorldGetSweptZones", ctypes.c_int32, [])
+_mass_set_swept = _declare("kmMassSetSwept", ctypes.c_int32, [ctypes.c_void_p, ctypes.c_int32])
+_mass_get_swept = _declare("kmMassGetSwept", ctypes.c_int32, [ctypes.c_void_p])
+__all__ += ["WorldSetSweptZones", "WorldGetSweptZones", "MassSetSwept", "MassGetSwept"]
+
+
+def WorldSetSweptZones(flag: int) -> int:
+    """Non-zero: every step sweeps every mass against the zones (its centre's path through the step,
+    so that no speed takes it through a zone); 0: only masses of their own flag. Returns 0."""
+    result: int = _check(_set_swept_zones(1 if operator.index(flag) else 0))
+    return result
+
+
+def WorldGetSweptZones() -> int:
+    """1 when the current world sweeps every mass against the zones, else 0."""
+    result: int = _check(_get_swept_zones())
+    return result
+
+
+def MassSetSwept(mass: Handle, flag: int) -> int:
+    """Non-zero: the mass is swept against the zones whatever the world's setting. Returns 0."""
+    result: int = _check(_mass_set_swept(mass, 1 if operator.index(flag) else 0))
+    return result
+
+
+def MassGetSwept(mass: Handle) -> int:
+    """1 when the mass's own flag asks for it to be swept against the zones, else 0."""
+    result: int = _check(_mass_get_swept(mass))
+    return result

@@ -76,5 +76,35 @@ class EmbeddedSaveTest(unittest.TestCase):
         world.free()
 
 
+class SweptZonesTest(unittest.TestCase):
+    def test_the_world_and_a_mass_turn_sweeping_on(self):
+        world = kinemo.World(800, 600, gravity=(0, 0))
+        self.assertFalse(world.swept_zones)
+        line = kinemo.Zone([(0, 300), (800, 300)], kinemo.LINE, group=2, quadtree_level=4)
+        body = kinemo.Body()
+        body.add_mass(100, 290, mass=1, radius=5, friction=0, group=1)
+        body.add_mass(200, 290, mass=1, radius=5, friction=0, group=1)
+        body.add_constraint(0, 1, 100, 0)
+        body.activate()
+        first, second = body.masses
+        self.assertFalse(first.swept)
+        first.swept = True
+        self.assertTrue(first.swept)
+        first.velocity = second.velocity = (0, 80)
+        world.step()
+        self.assertLess(first.y, 300, "its own flag sweeps it")
+        self.assertGreater(second.y, 300, "the other goes through")
+        world.swept_zones = True
+        self.assertTrue(world.swept_zones)
+        second.position = (200, 290)
+        second.velocity = (0, 80)
+        world.step()
+        self.assertLess(second.y, 300, "the world's setting sweeps every mass")
+        self.assertEqual(line.group, 2)
+        world.free()
+        with self.assertRaises(kinemo.KinemoError):
+            world.swept_zones = False
+
+
 if __name__ == "__main__":
     unittest.main()
