@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "physics/kinemo.h"
@@ -44,16 +45,25 @@ struct RainAmongZones {
 };
 
 // Args: discs, swept (0 off, 1 every mass), reordered (0 ordered, 1 reordered on one thread).
+// Each iteration times the same 100 steps, 150 to 250 of the rain: the discs are among the lines,
+// many of them fast. The time is per iteration, so per 100 steps.
 void BM_RainAmongZones(benchmark::State& state) {
-    RainAmongZones scene(static_cast<int>(state.range(0)));
-    TPhysics::SetSweptZones(static_cast<int32_t>(state.range(1)));
-    TPhysics::UseReorderedStep(static_cast<int32_t>(state.range(2)));
-    // Into the fall first: the discs are among the lines, fast, when the timing starts.
-    for (int k = 0; k < 150; ++k) TPhysics::Update();
-    for (auto _ : state) TPhysics::Update();
     int64_t zoneContacts = 0;
-    while (auto e = TColEvent::Poll()) zoneContacts += e->GetID() == TColEvent::MASS_ZONE;
-    state.counters["zone contacts/step"] = static_cast<double>(zoneContacts);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<RainAmongZones>(static_cast<int>(state.range(0)));
+        TPhysics::SetSweptZones(static_cast<int32_t>(state.range(1)));
+        TPhysics::UseReorderedStep(static_cast<int32_t>(state.range(2)));
+        for (int k = 0; k < 150; ++k) TPhysics::Update();
+        state.ResumeTiming();
+        for (int k = 0; k < 100; ++k) TPhysics::Update();
+        state.PauseTiming();
+        zoneContacts = 0;
+        while (auto e = TColEvent::Poll()) zoneContacts += e->GetID() == TColEvent::MASS_ZONE;
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["zone contacts in the last step"] = static_cast<double>(zoneContacts);
 }
 BENCHMARK(BM_RainAmongZones)
     ->ArgNames({"discs", "swept", "reordered"})
@@ -61,7 +71,7 @@ BENCHMARK(BM_RainAmongZones)
     ->Args({1000, 1, 0})
     ->Args({1000, 0, 1})
     ->Args({1000, 1, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kinemo

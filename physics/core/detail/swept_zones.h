@@ -40,8 +40,9 @@ inline float SweptDepth(float radius) {
 /// mass is frozen or in group 0 (a hook run by a response may make it so).
 template <class M, class Touch>
 void SweepZones(M& m, Touch&& touch) {
-    const int32_t limit = zoneRegistry.Limit();
     for (int32_t crossing = 0; crossing < kMaxSweptCrossings; ++crossing) {
+        // Read anew after a crossing: a response of the user's own may change the zones.
+        const int32_t limit = zoneRegistry.Limit();
         if (limit <= 0 || m.frozen || m.colGroup == 0) return;
         const float x0 = m.oldPosX, y0 = m.oldPosY, x1 = m.posX, y1 = m.posY;
         // The broad phase is asked about the path's box: its centre, and the half of its longer
