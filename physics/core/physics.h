@@ -125,10 +125,10 @@ public:
     /// zone edge it crosses from the side a zone keeps masses on (either side of a LINE or LOOP,
     /// the outside of a FILL, the inside of a HOLE) is a contact: the centre goes back to where it
     /// crossed, the zone's response takes it on by its radius along the edge's normal to the side
-    /// it came from, and a MASS_ZONE event follows at that point. So no speed takes a mass
-    /// through a zone. A mass is swept when this is on or its own `swept` flag is (TMass::SetSwept):
-    /// either one turns it on, neither turns it off. 0 (after Create): only masses of their own
-    /// flag, so that every result is that of a world without swept zones. With it on, the ordered
+    /// it came from, and a MASS_ZONE event follows at that point. So no speed takes a mass's
+    /// centre through a zone's edge. A mass is swept when this is on or its own `swept` flag is
+    /// (TMass::SetSwept): either one is enough. 0 (after Create): only masses of their own flag,
+    /// so that without them every result is that of a world without swept zones. With it on, the ordered
     /// steps still give the same bits however they run, and the reordered step sweeps too.
     /// Returns 0.
     static int SetSweptZones(int32_t flag);
