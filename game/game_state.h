@@ -114,6 +114,10 @@ struct GameState {
     /// saved as an animation; 0 when there was none, after New and Open, and once Play starts
     /// the next run.
     int32_t lastRunSteps = 0;
+    /// 1: the world sweeps every mass against the lines (kinemo::TPhysics::SetSweptZones), so
+    /// that no speed takes the sled through a line; 0 (the start): contacts only where the masses
+    /// end each step. Switched with T (swept_contacts.h); kept for the program's run only.
+    int32_t sweptContacts = 0;
 };
 
 /// The one game state. The names below reach its fields.

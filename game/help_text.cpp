@@ -22,6 +22,7 @@ const std::vector<HelpRow>& HelpRows() {
         {". (period)", "One step forward while paused"},
         {"Ctrl+E", "Save the run as an animation (while paused or after a run)"},
         {"F", "Fit every line of the canvas in the window (not while playing)"},
+        {"T", "Swept contacts on or off: when on, no speed takes the sled through a line"},
         {"F1", "This help"},
     };
     return rows;

@@ -47,7 +47,8 @@ std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& hi
 
 void DrawRunReadout() {
     const GameState& game = Game();
-    const std::vector<std::string> lines = ReadoutLines(game.run, game.runHistory, game.playSpeedDivisor);
+    std::vector<std::string> lines = ReadoutLines(game.run, game.runHistory, game.playSpeedDivisor);
+    if (game.sweptContacts) lines.push_back("SWEPT CONTACTS");
     if (lines.empty()) return;
 
     const gfx::SavedState saved = gfx::SavedState::Current();

@@ -13,6 +13,7 @@ namespace rundel {
 void CreateGameWorld() {
     InstallCollisionHook();
     kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
+    kinemo::TPhysics::SetSweptZones(Game().sweptContacts);
     lines.clear();
     currentLine.reset();
     sled = TSled::Create();

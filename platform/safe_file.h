@@ -17,6 +17,7 @@ enum class SaveStep {
     Create,    ///< the temporary file could not be created
     Write,     ///< the bytes could not be written, flushed or synced
     Commit,    ///< the temporary file could not be renamed over the target
+    Embedded,  ///< the name is an embedded file's (kEmbeddedPrefix): those are read-only
 };
 
 class TSafeFileWriter {

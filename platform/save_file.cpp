@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/embedded.h"
 #include "platform/files.h"
 
 namespace kinemo {
@@ -78,6 +79,9 @@ std::string DescribeSaveFailure(const TSaveResult& result) {
             return "no problem";
         case SaveStep::NotAFile:
             return "the name leads to a pipe, a socket or a device, not a file";
+        case SaveStep::Embedded:
+            return std::string("the name is that of a file built into the program (") + kEmbeddedPrefix +
+                   "...), which can be read but never written";
         case SaveStep::Name:
             if (result.error == ELOOP) return "the name is a link that leads round in a circle";
             if (result.error == ENOENT) return "the name is empty or a link to a file that does not exist";
@@ -92,6 +96,9 @@ std::string DescribeSaveFailure(const TSaveResult& result) {
 TSaveResult SaveNamedFile(const std::string& name, const TSaveRules& rules,
                           const std::function<bool(TSaveTarget&)>& write) {
     if (name.empty()) return {SaveStep::Name, ENOENT};
+    // Such a name opens a file built into the program for reading; as a path it would make a
+    // file of that name in the working folder instead, which nothing would ever read back.
+    if (name.rfind(kEmbeddedPrefix, 0) == 0) return {SaveStep::Embedded, 0};
     const std::string given = AbsolutePath(name);
     const NamedFile old = Resolve(given);
     if (old.refusal.step != SaveStep::None) return old.refusal;

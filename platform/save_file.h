@@ -5,7 +5,7 @@
 // the new file under its final name is in place. A name that is a symbolic link writes the file
 // the link names, beside which the temporary file and the backup go; a name that leads to
 // anything but a regular file (a folder, a pipe, a socket, a device, a dangling or circular link)
-// is refused before anything is touched.
+// is refused before anything is touched, and so is an embedded file's name (they are read-only).
 
 #include <functional>
 #include <memory>

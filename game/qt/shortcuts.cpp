@@ -10,6 +10,7 @@
 #include "game/help_text.h"
 #include "game/line_editing.h"
 #include "game/play_speed.h"
+#include "game/swept_contacts.h"
 #include "game/toolbar_commands.h"
 
 namespace rundel::qt {
@@ -99,6 +100,7 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     QObject::connect(step, &QAction::triggered, window, [] { StepOnce(); });
     window->addAction(step);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_E), [] { ExportRun(); });
+    bindKey(QKeySequence(Qt::Key_T), &ToggleSweptContacts);
 }
 
 }  // namespace rundel::qt

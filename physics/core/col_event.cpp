@@ -211,7 +211,8 @@ int TColEvent::Emit(const ColEventPtr& event) {
 }
 
 int TColEvent::Post(const ColEventPtr& event, int32_t mode) {
-    if (event) Record(event, mode);
+    // MODE_DISCARD drops what it is given, as Emit does in that mode.
+    if (event && mode != MODE_DISCARD) Record(event, mode);
     return 0;
 }
 

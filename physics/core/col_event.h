@@ -44,7 +44,8 @@ public:
     /// Offers the event to the collision hooks and records what they pass on (unless the mode is
     /// MODE_DISCARD). Returns 0.
     static int Emit(const std::shared_ptr<TColEvent>& event);
-    /// Records the event, merging a pair recorded before by the given mode; nothing for none.
+    /// Records the event, merging a pair recorded before by the given mode (MODE_REPLACE replaces
+    /// the record's force, any other mode adds to it); records nothing for none or MODE_DISCARD.
     /// Returns 0.
     static int Post(const std::shared_ptr<TColEvent>& event, int32_t mode);
     /// Takes the first queued event and makes it the current event; none (and no current event)

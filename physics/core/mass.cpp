@@ -45,6 +45,7 @@ MassPtr TMass::Copy() {
     m->colGroup = colGroup;
     m->frozen = frozen;
     m->index = index;
+    m->swept = swept;
     return m;
 }
 
@@ -278,5 +279,11 @@ void detail::AppendToCell(TPhysics& w, TMass& m, int32_t index) {
     LinkAfter(w, m, cell, cell.tail);
     ++w.internal.listChanges;
 }
+
+int TMass::SetSwept(int32_t flag) {
+    swept = flag != 0;
+    return 0;
+}
+int32_t TMass::GetSwept() { return swept != 0; }
 
 }  // namespace kinemo

@@ -39,6 +39,11 @@ public:
     int32_t aIndex = -1;               ///< slot in massRegistry, -1 while inactive
     int32_t abID = -1;                 ///< slot of the owning body in bodyRegistry, -1 for none
     int32_t index = -1;                ///< number within the owning body, -1 for none
+    /// Non-zero: each step also follows the mass's centre from where it was before the step to
+    /// where it is, and the first zone edge that path crosses is a contact, so that no speed
+    /// takes it through a zone. 0 (the start): only where the mass is counts, unless the world
+    /// sweeps every mass (TPhysics::SetSweptZones). Copied with the mass; not kept in body files.
+    int32_t swept = 0;
     std::string name;                  ///< free text; "" on plain construction, "Mass" after Create
 
     /// New inactive mass named "Mass", at rest at (x, y) world units; friction clamped to 0..1;
@@ -127,6 +132,13 @@ public:
     /// event with the overlap depth as force. Nothing when both are frozen or they do not overlap.
     /// Returns 0.
     virtual int Collide(TMass& other);
+
+    /// Non-zero: the mass is swept against the zones in every step, whatever the world's setting
+    /// (see `swept`); 0: only when the world sweeps every mass. Returns 0.
+    virtual int SetSwept(int32_t flag);
+    /// 1 when the mass itself asks to be swept against the zones, else 0 (the world's setting
+    /// is TPhysics::GetSweptZones).
+    virtual int32_t GetSwept();
 
     /// Leaves the grid cell list the mass is binned in, if any.
     void RemoveFromGrid();

@@ -150,6 +150,16 @@ const char* TPhysics::StepFallback() {
     return fallback == detail::OutsideCode::None ? "" : detail::Describe(fallback);
 }
 
+int TPhysics::SetSweptZones(int32_t flag) {
+    if (TPhysics* w = currentWorld.get()) w->sweptZones = flag != 0;
+    return 0;
+}
+
+int32_t TPhysics::GetSweptZones() {
+    const TPhysics* w = currentWorld.get();
+    return w && w->sweptZones != 0;
+}
+
 int TPhysics::SetGridSize(int32_t n) {
     if (TPhysics* w = currentWorld.get()) {
         w->gridsize = std::min(MAX_GRID, std::max(8, n));

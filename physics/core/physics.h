@@ -68,6 +68,10 @@ public:
     int32_t reorder = 0;  ///< non-zero: steps may reorder their work (off after Create)
     int32_t threads = 1;  ///< threads a reordered step runs on, 1..MAX_THREADS (1 after Create)
 
+    // Swept zones: contacts with zones found along a mass's path through the step, not only where
+    // it ends up.
+    int32_t sweptZones = 0;  ///< non-zero: every mass is swept against the zones (off after Create)
+
     /// The iterations a step runs: i, never more than MAX_ITERATIONS.
     int32_t StepIterations() const { return i < MAX_ITERATIONS ? i : MAX_ITERATIONS; }
 
@@ -118,6 +122,20 @@ public:
     /// "" when it was reordered, when reordering was not allowed, before the world's first step
     /// and without a world.
     static const char* StepFallback();
+    /// Non-zero: every mass is swept against the zones in each step: the path of its centre from
+    /// where it was before the step (oldPosX, oldPosY) to where it is is followed, and the first
+    /// zone edge it crosses from the side a zone keeps masses on (either side of a LINE or LOOP,
+    /// the outside of a FILL, the inside of a HOLE) is a contact: the centre goes back to where it
+    /// crossed, the zone's response takes it on by its radius along the edge's normal to the side
+    /// it came from, and a MASS_ZONE event follows at that point. So no speed takes a mass's
+    /// centre through a zone's edge. A mass is swept when this is on or its own `swept` flag is
+    /// (TMass::SetSwept): either one is enough. 0 (after Create): only masses of their own flag,
+    /// so that without them every result is that of a world without swept zones. With it on, the ordered
+    /// steps still give the same bits however they run, and the reordered step sweeps too.
+    /// Returns 0.
+    static int SetSweptZones(int32_t flag);
+    /// 1 when the world sweeps every mass against the zones, else 0 (also without a world).
+    static int32_t GetSweptZones();
 
     // --- snapshots -----------------------------------------------------------------------------
     /// The world's state between steps (positions, grid lists, the event queue, the settings),

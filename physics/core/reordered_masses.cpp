@@ -20,6 +20,7 @@
 #include "physics/core/detail/relax.h"
 #include "physics/core/detail/step_buffers.h"
 #include "physics/core/detail/world_lists.h"
+#include "physics/core/detail/swept_zones.h"
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "platform/assert.h"
@@ -570,6 +571,12 @@ void ReorderedMasses::CollideBoundsAndZones(int32_t from, int32_t to, TaskContac
         if (!hasZones || m.frozen[k] || m.colGroup[k] == 0) continue;
         MassValues one{m.posX[k],   m.posY[k],    m.oldPosX[k],   m.oldPosY[k], m.radius[k],
                        m.colGroup[k], m.mass[k], m.friction[k], m.frozen[k]};
+        if (IsSwept(w, r.objects[static_cast<size_t>(m.place[k])]->swept)) {
+            SweepZones(one, [&](TZone& zone, MassValues& mass, float nx, float ny, float depth, float x, float y) {
+                DefaultZoneResponse(zone.friction, mass, nx, ny, depth);
+                if (c.recordContacts) Log(log, r.ownHeads, i, TColEvent::MASS_ZONE, &zone, x, y, depth);
+            });
+        }
         MeetPlainZones(c.buffers.zoneCells, one, [&](TZone& zone, const ZoneHit& hit) {
             if (c.recordContacts) Log(log, r.ownHeads, i, TColEvent::MASS_ZONE, &zone, hit.x, hit.y, hit.depth);
         });

@@ -29,6 +29,7 @@
 #include "physics/core/detail/step_buffers.h"
 #include "physics/core/detail/step_context.h"
 #include "physics/core/detail/step_guard.h"
+#include "physics/core/detail/swept_zones.h"
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
@@ -139,7 +140,15 @@ public:
     TMass* At(int32_t k) const { return massRegistry.At(k); }
     void Bin(int32_t, TMass& m) { m.AddToGrid(); }
     void CollideBounds(int32_t, TMass& m) { kinemo::CollideBounds(w, m); }
-    void CollideZones(int32_t, TMass& m) { detail::CollideZones(m); }
+    void CollideZones(int32_t, TMass& m) {
+        if (detail::IsSwept(w, m.swept)) {
+            detail::SweepZones(m, [](TZone& zone, TMass& mass, float nx, float ny, float depth, float x, float y) {
+                zone.ColResponse(zone, mass, nx, ny, depth);
+                detail::EmitContact(TColEvent::MASS_ZONE, mass, &zone, x, y, depth);
+            });
+        }
+        detail::CollideZones(m);
+    }
     void CollideNeighbours(int32_t, TMass& m) { kinemo::CollideNeighbours(w, m); }
     void CollideLaterMasses(int32_t slot, TMass& m) { kinemo::CollideLaterMasses(slot, m); }
 

@@ -117,7 +117,7 @@ KM_MEMBER(Body, Clear, Int, (Body, body)) // Switches off every constraint the b
 /* --- AdvBody: whole body ----------------------------------------------------------------------- */
 KM_CLASS_AS(AdvBody, Create, AdvBody, New, AdvBody, ()) // Makes an empty body named "Body" with indexed masses, constraints, rigs and images; it holds a body number until kmAdvBodyFree.
 KM_CLASS(AdvBody, Load, AdvBody, (Source, source, Int, activate)) // Reads a body file (.kmb) from a path or an embedded-file name; activate non-zero switches it on. None when it cannot be opened or is not a sound body file.
-KM_MEMBER_FIXED(AdvBody, Save, Int, (AdvBody, body, Source, destination), (1, 1)) // Writes the body file (".kmb" added to a name without extension) with its images inside, first copying an existing file to name.bak. Returns 0 whether or not it was written.
+KM_MEMBER_FIXED(AdvBody, Save, Int, (AdvBody, body, Source, destination), (1, 1)) // Writes the body file (".kmb" added to a name without extension) with its images inside, first copying an existing file to name.bak; an embedded-file name (embedded::...) is refused and writes nothing. Returns 0 whether or not it was written.
 KM_MEMBER_FIXED(AdvBody, Copy, AdvBody, (AdvBody, body), (0)) // Makes a new, switched-off body with copies of the masses, constraints and rigs under the same indices, sharing the images; negative groups become fresh ones.
 KM_MEMBER(AdvBody, CleanIndex, Int, (AdvBody, body)) // Closes the gaps in all four index sets (masses, constraints, rigs, images), keeping their order. Returns 0.
 KM_MEMBER(AdvBody, Activate, Int, (AdvBody, body)) // Switches every constraint, and through them their masses, on for the body, once; a mass no constraint holds stays off. Returns 0.
@@ -270,7 +270,7 @@ KM_MEMBER(Rig, Draw, Int, (Rig, rig)) // Draws the image with its handle on the 
 /* --- Zone ---------------------------------------------------------------------------------------- */
 KM_CLASS(Zone, Create, Zone, (Floats, coordinates, Int, style, Float, friction, Int, colGroup, Int, qtLevel)) // Makes an active zone named "Zone" from local vertex pairs (x0, y0, x1, y1, ...; coordinatesCount floats) of style KM_LINE ...; friction clamped to 0..1, colGroup -1 takes a fresh group, quadtree built to qtLevel. None when the count is odd or below 4.
 KM_CLASS_FIXED(Zone, Load, Zone, (Source, source), (1)) // Reads a zone file (.kzn) from a path or embedded-file name, with its separate image when there is one, and activates the zone; none when it cannot be opened or is not a sound zone file.
-KM_MEMBER(Zone, Save, Int, (Zone, zone, Source, target, Int, backup, Int, embedImage)) // Writes a zone file (".kzn" added to a path without extension); backup non-zero first copies an existing file to path.bak; embedImage non-zero puts the image inside. Returns 0 whether or not it was written.
+KM_MEMBER(Zone, Save, Int, (Zone, zone, Source, target, Int, backup, Int, embedImage)) // Writes a zone file (".kzn" added to a path without extension); backup non-zero first copies an existing file to path.bak; embedImage non-zero puts the image inside; an embedded-file name (embedded::...) is refused and writes nothing. Returns 0 whether or not it was written.
 KM_MEMBER(Zone, Copy, Zone, (Zone, zone)) // Makes an active zone with the same settings, vertices, group and response, sharing the quadtree and image.
 KM_MEMBER(Zone, Activate, Int, (Zone, zone)) // Switches the zone into the simulation when it is off. Returns 0.
 KM_MEMBER(Zone, DeActivate, Int, (Zone, zone)) // Switches the zone out of the simulation; it stays usable. Returns 0.
@@ -326,7 +326,7 @@ KM_MEMBER(Zone, OverrideCollision, Int, (Zone, zone, Response, response)) // Set
 KM_CLASS(ColEvent, Create, ColEvent, (Mass, mass, ObjectOrNone, partner, Float, x, Float, y, Float, force)) // Makes an event of the mass with a partner (a mass, a zone, the world or 0) at (x, y) world units with a force (overlap depth, world units); its kind follows the partner, 0 gives KM_MASS_CUSTOM. Records nothing.
 KM_CLASS(ColEvent, SetMode, Int, (Int, mode)) // Sets how kmColEventEmit records events (KM_MODE_DISCARD, KM_MODE_UPDATE, KM_MODE_REPLACE; other values act as UPDATE). Returns 0.
 KM_CLASS(ColEvent, Emit, Int, (ColEvent, event)) // Offers the event to the collision hooks and records what they pass on, unless the mode is KM_MODE_DISCARD. Returns 0.
-KM_CLASS(ColEvent, Post, Int, (ColEvent, event, Int, mode)) // Records the event without the hooks; a pair recorded before takes its point and, by mode, has the force replaced (KM_MODE_REPLACE) or added. Returns 0.
+KM_CLASS(ColEvent, Post, Int, (ColEvent, event, Int, mode)) // Records the event without the hooks; a pair recorded before takes its point and, by mode, has the force replaced (KM_MODE_REPLACE) or added; KM_MODE_DISCARD records nothing. Returns 0.
 KM_CLASS(ColEvent, Poll, ColEvent, ()) // Takes the first queued event and makes it the current one; none (and no current event) when the queue is empty.
 KM_CLASS(ColEvent, Peek, ColEvent, ()) // The first queued event without taking it; none when the queue is empty.
 KM_CLASS(ColEvent, Seek, ColEvent, (Object, a, ObjectOrNone, b)) // The record of the pair (a, b) since the last flush, polled or not, in either order; b 0 stands for the world (bounds contacts). None when there is none.

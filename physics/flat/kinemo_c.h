@@ -384,7 +384,8 @@ KM_API kmAdvBody kmAdvBodyCreate(void);
 KM_API kmAdvBody kmAdvBodyLoad(const char* source, int32_t activate);
 
 /* Writes the body file (".kmb" added to a name without extension) with its images inside, first
- * copying an existing file to name.bak. Returns 0 whether or not it was written. */
+ * copying an existing file to name.bak; an embedded-file name (embedded::...) is refused and
+ * writes nothing. Returns 0 whether or not it was written. */
 KM_API int32_t kmAdvBodySave(kmAdvBody body, const char* destination);
 
 /* Makes a new, switched-off body with copies of the masses, constraints and rigs under the same
@@ -857,8 +858,8 @@ KM_API kmZone kmZoneCreate(const float* coordinates, int32_t coordinatesCount, i
 KM_API kmZone kmZoneLoad(const char* source);
 
 /* Writes a zone file (".kzn" added to a path without extension); backup non-zero first copies an
- * existing file to path.bak; embedImage non-zero puts the image inside. Returns 0 whether or not
- * it was written. */
+ * existing file to path.bak; embedImage non-zero puts the image inside; an embedded-file name
+ * (embedded::...) is refused and writes nothing. Returns 0 whether or not it was written. */
 KM_API int32_t kmZoneSave(kmZone zone, const char* target, int32_t backup, int32_t embedImage);
 
 /* Makes an active zone with the same settings, vertices, group and response, sharing the
@@ -1037,7 +1038,7 @@ KM_API int32_t kmColEventSetMode(int32_t mode);
 KM_API int32_t kmColEventEmit(kmColEvent event);
 
 /* Records the event without the hooks; a pair recorded before takes its point and, by mode, has
- * the force replaced (KM_MODE_REPLACE) or added. Returns 0. */
+ * the force replaced (KM_MODE_REPLACE) or added; KM_MODE_DISCARD records nothing. Returns 0. */
 KM_API int32_t kmColEventPost(kmColEvent event, int32_t mode);
 
 /* Takes the first queued event and makes it the current one; none (and no current event) when
@@ -1251,6 +1252,37 @@ KM_API int32_t kmWorldGetEvents(kmEventRecord* out, int32_t capacity);
  * positions into `oldXy` (either may be 0), for up to `capacity` indices; an empty index gets NaN.
  * Returns the number of indices (MassMaxIndex + 1). */
 KM_API int32_t kmAdvBodyGetPositions(kmAdvBody body, float* xy, float* oldXy, int32_t capacity);
+
+/* --- the pointer and the iterations in use ------------------------------------------------------ */
+
+/* Tells the library where the pointer is, in pixels of the drawing context (x from the left, y
+ * from the top), as a host program does on every pointer move; kmPhysicsMouseX and
+ * kmPhysicsMouseY give that point in world units through the view. The library keeps one pointer,
+ * with or without a world (screen 0, 0 until it is first told). Returns 0. */
+KM_API int32_t kmPhysicsSetMouse(float screenX, float screenY);
+/* The relaxation iterations a step of the current world runs: the count it was given, at most
+ * 1000; 0 when it was given 0 or less, and without a world. */
+KM_API int32_t kmWorldGetIterations(void);
+
+/* --- swept zones -------------------------------------------------------------------------------- */
+
+/* Non-zero: every step of the current world sweeps every mass against the zones: the path of its
+ * centre through the step, from where it was before the step to where it is, is followed, and the
+ * first zone edge it crosses from the side the zone keeps masses on (either side of a LINE or
+ * LOOP, the outside of a FILL, the inside of a HOLE) is a contact: the mass goes back to that
+ * side, at its radius from the edge, through the zone's response, and a KM_MASS_ZONE event is
+ * recorded at the crossing point. So no speed takes a mass through a zone. 0 (after create): only
+ * the masses whose own flag is set (kmMassSetSwept) are swept, and every result is that of a world
+ * without the setting. Returns 0; nothing without a world. */
+KM_API int32_t kmWorldSetSweptZones(int32_t flag);
+/* 1 when the current world sweeps every mass against the zones, else 0 (also without a world). */
+KM_API int32_t kmWorldGetSweptZones(void);
+/* Non-zero: the mass is swept against the zones in every step whatever the world's setting; 0
+ * (the start): only when the world sweeps every mass. Copied with the mass, not kept in body
+ * files. Returns 0. */
+KM_API int32_t kmMassSetSwept(kmMass mass, int32_t flag);
+/* 1 when the mass's own flag asks for it to be swept, else 0. */
+KM_API int32_t kmMassGetSwept(kmMass mass);
 
 /* --- version, misuse and the function table --------------------------------------------------- */
 

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "physics/flat/flat_types.h"
 #include "physics/flat/kinemo_c_handles.h"
+#include "platform/embedded.h"
 
 namespace kinemo::capi {
 
@@ -62,6 +64,21 @@ class TextIn {
 
   private:
     T value;
+};
+
+/// The path of a Source. The functions that write to theirs (kmZoneSave, kmAdvBodySave: the
+/// table's Save functions) refuse an embedded file's name, which only ever opens for reading:
+/// the library would write nothing, and the reason is told here.
+class SourceIn : public TextIn<TSource> {
+  public:
+    SourceIn(Call& call, const char* name, const char* text) : TextIn<TSource>(call, name, text) {
+        const std::string_view function = call.Function();
+        const bool saves = function.size() >= 4 && function.substr(function.size() - 4) == "Save";
+        if (saves && text && std::string_view(text).starts_with(kEmbeddedPrefix))
+            call.Fail(KM_ERROR_CHECK, name,
+                      std::string("names a file built into the program (") + kEmbeddedPrefix +
+                          "...), which can be read but never written");
+    }
 };
 
 /// An array of floats given as pointer and count.
@@ -119,7 +136,7 @@ struct InFor<Code> {
 template <> struct InFor<flat::Int> { using type = ValueIn<int32_t>; };
 template <> struct InFor<flat::Float> { using type = ValueIn<float>; };
 template <> struct InFor<flat::Text> { using type = TextIn<std::string>; };
-template <> struct InFor<flat::Source> { using type = TextIn<TSource>; };
+template <> struct InFor<flat::Source> { using type = SourceIn; };
 template <> struct InFor<flat::ImageSource> { using type = TextIn<TImageSource>; };
 template <> struct InFor<flat::Floats> { using type = FloatsIn; };
 template <> struct InFor<flat::FloatOut> { using type = OutIn<float>; };

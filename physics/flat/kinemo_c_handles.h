@@ -96,6 +96,8 @@ class Call {
     /// The argument is wrong: `code` is a kmError, `problem` ends "argument NAME ...".
     void Fail(int32_t code, const char* argument, const std::string& problem);
     bool Failed() const { return failed; }
+    /// The name of the km function being called.
+    const char* Function() const { return function; }
 
   private:
     const char* function;

@@ -79,6 +79,25 @@ TEST_F(ColEventTest, DiscardModeStillRunsTheHooks) {
     EXPECT_EQ(TColEvent::Seek(a, b), nullptr);
 }
 
+// Post in MODE_DISCARD records nothing, as Emit in that mode: neither a new pair nor a change to
+// a pair recorded before; the other modes record as they always did.
+TEST_F(ColEventTest, PostInDiscardModeRecordsNothing) {
+    TColEvent::Post(TColEvent::Create(a, b, 1, 1, 0.5f), TColEvent::MODE_DISCARD);
+    EXPECT_EQ(TColEvent::Peek(), nullptr);
+    EXPECT_EQ(TColEvent::Seek(a, b), nullptr);
+
+    TColEvent::Post(TColEvent::Create(a, b, 1, 1, 0.5f), TColEvent::MODE_UPDATE);
+    TColEvent::Post(TColEvent::Create(a, b, 7, 7, 4), TColEvent::MODE_DISCARD);
+    auto record = TColEvent::Seek(a, b);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->GetForce(), 0.5f);
+    EXPECT_FLOAT_EQ(record->GetX(), 1);
+    TColEvent::Post(TColEvent::Create(a, b, 2, 2, 0.25f), 17);  // an unknown mode adds, as before
+    EXPECT_FLOAT_EQ(record->GetForce(), 0.75f);
+    TColEvent::Poll();
+    EXPECT_EQ(TColEvent::Poll(), nullptr) << "one record for the pair";
+}
+
 TEST_F(ColEventTest, HooksMayDropOrReplaceEvents) {
     AddHook(colHookId, &Drop);
     TColEvent::Emit(TColEvent::Create(a, b, 0, 0, 1));

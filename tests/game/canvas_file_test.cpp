@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/canvas_file.h"
 #include "physics/kinemo.h"
 #include "tests/game/damaged_canvases.h"
@@ -90,6 +92,19 @@ TEST_F(CanvasFile, PathsThatAreNoCanvasFileSayWhy) {
     const CanvasStatus blocked = SaveCanvasFile(dir.Path(), {});
     EXPECT_EQ(blocked.fault, CanvasFault::CannotWrite);
     EXPECT_EQ(DescribeCanvasFault(blocked), "Is a directory");
+}
+
+// An embedded file's name opens for reading only: saving under it is refused with the reason,
+// and no file of that name appears in the working folder.
+TEST_F(CanvasFile, SavingUnderAnEmbeddedNameIsRefused) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const CanvasStatus refused = SaveCanvasFile("embedded::levels/mine.rdc", {});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(refused.fault, CanvasFault::CannotWrite);
+    EXPECT_NE(DescribeCanvasFault(refused).find("built into the program"), std::string::npos)
+        << DescribeCanvasFault(refused);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 }  // namespace

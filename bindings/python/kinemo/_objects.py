@@ -8,6 +8,7 @@ from __future__ import annotations
 
 import array
 import enum
+import operator
 import weakref
 from collections.abc import Callable, Iterable, Iterator, Sequence
 from typing import Optional, TypeVar, cast, overload
@@ -140,17 +141,17 @@ class World(_Object):
     """The world: bounds, gravity, friction, iterations and the step. Only the newest is current:
     a World that was freed, or replaced by a newer one, raises KinemoError when used.
 
-    gravity, iterations, friction and reordered are properties; the library takes them but does
-    not give them back, so the World remembers what it was given."""
+    gravity, iterations, friction and reordered are properties; the library takes gravity, friction
+    and reordered but does not give them back, so the World remembers what it was given, while
+    iterations is what the library runs."""
 
-    __slots__ = ("_gravity", "_iterations", "_friction", "_reordered")
+    __slots__ = ("_gravity", "_friction", "_reordered")
 
     def __init__(self, width: float = 800.0, height: float = 600.0, gravity: tuple[float, float] = (0.0, 0.1),
                  iterations: int = 2) -> None:
         global _current_world
         super().__init__(_raw.WorldCreate(width, height, gravity[1], gravity[0], iterations))
         self._gravity = (float(gravity[0]), float(gravity[1]))
-        self._iterations = int(iterations)
         self._friction = 0.0
         self._reordered = False
         _current_world = weakref.ref(self)
@@ -166,8 +167,10 @@ class World(_Object):
 
     @property
     def iterations(self) -> int:
-        """Relaxation iterations per step."""
-        return self._iterations
+        """Relaxation iterations a step runs: the count given, at most 1000 (a larger count runs
+        1000), and 0 for a count of 0 or less (masses only move)."""
+        self._current()
+        return _raw.WorldGetIterations()
 
     @iterations.setter
     def iterations(self, n: int) -> None:
@@ -216,6 +219,34 @@ class World(_Object):
         self._current()
         return _raw.WorldStepFallback()
 
+    @property
+    def swept_zones(self) -> bool:
+        """False (the start): a mass meets a zone where it is after each step, unless its own
+        swept is True. True: every mass is swept: the path of its centre through each step is
+        followed, and the first zone edge it crosses from the side the zone keeps masses on is a
+        contact, so that no speed takes a mass through a zone."""
+        self._current()
+        return bool(_raw.WorldGetSweptZones())
+
+    @swept_zones.setter
+    def swept_zones(self, on: bool) -> None:
+        self._current()
+        _raw.WorldSetSweptZones(1 if on else 0)
+
+    @property
+    def mouse(self) -> tuple[float, float]:
+        """The pointer in world units, (x, y), through the current view. Setting it places the
+        pointer at that world point, as a host program's pointer events place it (in pixels of the
+        drawing context, through the view as it is now)."""
+        self._current()
+        return (_raw.PhysicsMouseX(), _raw.PhysicsMouseY())
+
+    @mouse.setter
+    def mouse(self, xy: tuple[float, float]) -> None:
+        self._current()
+        x, y = float(xy[0]), float(xy[1])
+        _raw.PhysicsSetMouse(_raw.PhysicsScreenX(x, y), _raw.PhysicsScreenY(x, y))
+
     def _current(self) -> None:
         """Raises unless this World is the library's current world."""
         if _current_world is None or _current_world() is not self:
@@ -244,8 +275,8 @@ class World(_Object):
 
     def set_iterations(self, n: int) -> None:
         self._current()
-        _raw.WorldSetIterations(n)
-        self._iterations = int(n)
+        # Saturated to 32 bits, so that a huge count runs the most a step runs rather than wrapping.
+        _raw.WorldSetIterations(min(max(operator.index(n), -(1 << 31)), (1 << 31) - 1))
 
     def set_friction(self, friction: float) -> None:
         self._current()
@@ -517,6 +548,16 @@ class Mass(_Object):
     @property
     def body(self) -> Body | None:
         return Body._own(_raw.MassGetAdvBody(self._h))
+
+    @property
+    def swept(self) -> bool:
+        """True: this mass is swept against the zones in every step (see World.swept_zones),
+        whatever the world's setting. Copied with the mass; not kept in body files."""
+        return bool(_raw.MassGetSwept(self._h))
+
+    @swept.setter
+    def swept(self, on: bool) -> None:
+        _raw.MassSetSwept(self._h, 1 if on else 0)
 
     def move(self, dx: float, dy: float) -> None:
         """Shifts the position; the shift becomes velocity."""

@@ -547,3 +547,57 @@ def RemoveRecordHook(key: int) -> int:
     removed: int = _check(_remove_record_hook(_hook_function, key))
     _hooks.pop(key, None)
     return removed
+
+
+# The pointer and the iterations a step runs: world settings outside the table.
+_set_mouse = _declare("kmPhysicsSetMouse", ctypes.c_int32, [ctypes.c_float, ctypes.c_float])
+_get_iterations = _declare("kmWorldGetIterations", ctypes.c_int32, [])
+__all__ += ["PhysicsSetMouse", "WorldGetIterations"]
+
+
+def PhysicsSetMouse(screen_x: float, screen_y: float) -> int:
+    """Tells the library where the pointer is, in pixels of the drawing context; PhysicsMouseX and
+    PhysicsMouseY give that point in world units. Returns 0."""
+    result: int = _check(_set_mouse(screen_x, screen_y))
+    return result
+
+
+def WorldGetIterations() -> int:
+    """The relaxation iterations a step of the current world runs: the count given, at most 1000;
+    0 for a count of 0 or less, and without a world."""
+    result: int = _check(_get_iterations())
+    return result
+
+
+# Swept zones: the world's setting (outside the table, like the step's other settings) and each
+# mass's own flag.
+_set_swept_zones = _declare("kmWorldSetSweptZones", ctypes.c_int32, [ctypes.c_int32])
+_get_swept_zones = _declare("kmWorldGetSweptZones", ctypes.c_int32, [])
+_mass_set_swept = _declare("kmMassSetSwept", ctypes.c_int32, [ctypes.c_void_p, ctypes.c_int32])
+_mass_get_swept = _declare("kmMassGetSwept", ctypes.c_int32, [ctypes.c_void_p])
+__all__ += ["WorldSetSweptZones", "WorldGetSweptZones", "MassSetSwept", "MassGetSwept"]
+
+
+def WorldSetSweptZones(flag: int) -> int:
+    """Non-zero: every step sweeps every mass against the zones (its centre's path through the step,
+    so that no speed takes it through a zone); 0: only masses of their own flag. Returns 0."""
+    result: int = _check(_set_swept_zones(1 if operator.index(flag) else 0))
+    return result
+
+
+def WorldGetSweptZones() -> int:
+    """1 when the current world sweeps every mass against the zones, else 0."""
+    result: int = _check(_get_swept_zones())
+    return result
+
+
+def MassSetSwept(mass: Handle, flag: int) -> int:
+    """Non-zero: the mass is swept against the zones whatever the world's setting. Returns 0."""
+    result: int = _check(_mass_set_swept(mass, 1 if operator.index(flag) else 0))
+    return result
+
+
+def MassGetSwept(mass: Handle) -> int:
+    """1 when the mass's own flag asks for it to be swept against the zones, else 0."""
+    result: int = _check(_mass_get_swept(mass))
+    return result

@@ -35,6 +35,7 @@
 #include "physics/core/detail/outside_code.h"
 #include "physics/core/detail/step_buffers.h"
 #include "physics/core/detail/step_context.h"
+#include "physics/core/detail/swept_zones.h"
 #include "physics/core/detail/zone_contacts.h"
 #include "physics/core/mass.h"
 #include "physics/core/physics.h"
@@ -75,6 +76,12 @@ public:
     void CollideZones(int32_t k, TMass& m) {
         // (The zones would leave a frozen mass or one of group 0 alone.)
         if (!hasZones || m.frozen || m.colGroup == 0) return;
+        if (IsSwept(w, m.swept)) {
+            SweepZones(m, [&](TZone& zone, TMass& mass, float nx, float ny, float depth, float x, float y) {
+                DefaultZoneResponse(zone.friction, mass, nx, ny, depth);
+                if (c.recordContacts) b.log.Add(TColEvent::MASS_ZONE, mass, &zone, x, y, depth, k);
+            });
+        }
         MeetPlainZones(b.zoneCells, m, [&](TZone& zone, const ZoneHit& hit) {
             if (c.recordContacts) b.log.Add(TColEvent::MASS_ZONE, m, &zone, hit.x, hit.y, hit.depth, k);
         });
