@@ -46,6 +46,9 @@ PARAMS = {
     "ImageOrNone": "kmImage {n}",
     "Object": "kmHandle {n}",
     "ObjectOrNone": "kmHandle {n}",
+    "QueryOut": "kmList* {n}Masses, kmList* {n}Zones",
+    "RayHitOut": "kmRayHit* {n}",
+    "RayHitsOut": "kmRayHit* {n}, int32_t {n}Capacity",
 }
 
 # The C result type of each result type code, and the parameters it adds after the arguments.

@@ -8,6 +8,7 @@
 #include "physics/bodies/body.h"
 #include "physics/core/physics.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/query_marks.h"
 #include "physics/core/detail/relax.h"
 #include "platform/assert.h"
 
@@ -98,6 +99,8 @@ int TConstraint::Draw() {
 
 int TConstraint::Satisfy() {
     detail::Relax(*this);
+    if (m[0]) detail::MassMoved(m[0]->aIndex);
+    if (m[1]) detail::MassMoved(m[1]->aIndex);
     return 0;
 }
 

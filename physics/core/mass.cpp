@@ -8,6 +8,7 @@
 #include "physics/bodies/advbody.h"
 #include "physics/core/detail/grid_cells.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/query_marks.h"
 #include "physics/core/physics.h"
 #include "platform/assert.h"
 #include "platform/draw.h"
@@ -59,6 +60,7 @@ int TMass::Move(float dx, float dy) {
     if (!frozen) {
         posX += dx;
         posY += dy;
+        detail::MassMoved(aIndex);
     }
     return 0;
 }
@@ -68,12 +70,14 @@ int TMass::Translate(float dx, float dy) {
     posY += dy;
     oldPosX += dx;
     oldPosY += dy;
+    detail::MassMoved(aIndex);
     return 0;
 }
 
 int TMass::Position(float x, float y) {
     posX = oldPosX = x;
     posY = oldPosY = y;
+    detail::MassMoved(aIndex);
     return 0;
 }
 
@@ -94,6 +98,7 @@ int TMass::SetMass(float value) {
 float TMass::GetMass() { return mass; }
 int TMass::SetRadius(float value) {
     radius = value;
+    detail::MassMoved(aIndex);
     return 0;
 }
 float TMass::GetRadius() { return radius; }
@@ -173,6 +178,7 @@ int TMass::Draw() {
 int TMass::AddRef() {
     if (refCounter == 0) {
         if (MassPtr self = SelfAs<TMass>()) massRegistry.TakeSlot(self);
+        detail::MassSlotChanged(aIndex);
         AddToGrid();
     }
     ++refCounter;
@@ -184,7 +190,9 @@ int TMass::SubRef() {
     KINEMO_ASSERT(refCounter > 0 && "each SubRef of a mass must follow an AddRef");
     if (refCounter <= 0) return 0;
     if (--refCounter == 0) {
+        const int32_t slot = aIndex;
         massRegistry.ReleaseSlot(*this);
+        detail::MassSlotChanged(slot);
         RemoveFromGrid();
     }
     return 0;
@@ -209,6 +217,8 @@ void TMass::RemoveFromGrid() {
 int TMass::AddToGrid() {
     TPhysics* w = detail::State().currentWorld.get();
     if (w) detail::Bin(*w, *this);
+    // Also what a program calls after writing posX, posY or radius of an active mass directly.
+    detail::MassMoved(aIndex);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/core/snapshot.h"
+#include "physics/core/query.h"
 #include "platform/image.h"
 #include "platform/object.h"
 
@@ -186,6 +187,31 @@ public:
     static int DrawOval(float x, float y, float w, float h);
     /// Filled rectangle with its corner at the world point and size in world units. Returns 0.
     static int DrawRect(float x, float y, float w, float h);
+
+    // --- queries (physics/core/query.cpp; the rules in docs/queries.md) --------------------------
+    // Each looks at the current world's active masses and zones, as they are now, and answers in
+    // the same way as asking every one of them would; indexes only choose which ones to ask.
+    // `group` filters as collisions do: a query of group g finds what a mass of group g would
+    // touch (objects whose group is neither 0 nor g); group 0 finds everything, group 0 included.
+    // Each returns how many objects it found (0 without a world) and -1, with the check handler
+    // told (KINEMO_ASSERT), for a coordinate that is not finite or a negative size or radius.
+    // C++ code that writes posX, posY or radius of an active mass directly calls AddToGrid() on
+    // it before the next query (a step counts as well); the mass operations need nothing.
+    /// The masses whose disc and the zones whose shape come within `radius` (0 or more) world
+    /// units of the point (x, y): a LINE or LOOP by an edge, a FILL by an edge or its inside, a
+    /// HOLE by an edge or its outside. Touching counts. `found` is emptied first.
+    static int32_t QueryPoint(float x, float y, float radius, int32_t group, TQueryResult& found);
+    /// The masses whose disc and the zones whose edges or solid part (a FILL's inside, a HOLE's
+    /// outside) meet the box with corner (x, y) and size width x height (each 0 or more) world
+    /// units. Touching counts. `found` is emptied first.
+    static int32_t QueryBox(float x, float y, float width, float height, int32_t group, TQueryResult& found);
+    /// The first object the ray from (x1, y1) to (x2, y2) meets: a mass's disc, or an edge of a
+    /// zone of any style; 1 and `hit` written when there is one, 0 and `hit` left alone when not.
+    /// At equal fractions a mass comes before a zone, and a lower slot first.
+    static int32_t RayCast(float x1, float y1, float x2, float y2, int32_t group, TRayHit& hit);
+    /// Every object the ray meets, once each at its first point, by fraction (then masses before
+    /// zones, then slot). `hits` is emptied first.
+    static int32_t RayCastAll(float x1, float y1, float x2, float y2, int32_t group, std::vector<TRayHit>& hits);
 
     /// Whether the cell is one of this world's grid cells.
     bool HoldsCell(const GridCell* cell) const;

@@ -16,6 +16,7 @@
 #include "physics/core/detail/emit_contact.h"
 #include "physics/core/detail/grid_cells.h"
 #include "physics/core/detail/library_state.h"
+#include "physics/core/detail/query_marks.h"
 #include "physics/core/detail/snapshot_access.h"
 #include "physics/core/detail/step_buffers.h"
 #include "physics/core/detail/world_lists.h"
@@ -260,6 +261,7 @@ void SnapshotAccess::Restore(TPhysics& w, const TSnapshot& s) {
     // nothing.
     const bool inSlotOrder = s.listsInSlotOrder && size >= 1;
     const int32_t limit = massRegistry.Limit();
+    MassesMayAllMove();  // the queries' index finds masses anew
     const float* p = s.positions.data();
     size_t apart = 0;
     for (int32_t k = 0; k < limit; ++k) {

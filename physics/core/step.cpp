@@ -23,6 +23,7 @@
 #include "physics/core/detail/in_slot_order.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/core/detail/mass_contact.h"
+#include "physics/core/detail/query_marks.h"
 #include "physics/core/detail/relax.h"
 #include "physics/core/detail/reordered_buffers.h"
 #include "physics/core/detail/reordered_masses.h"
@@ -207,6 +208,8 @@ void detail::StepBuffersDelete::operator()(StepBuffers* buffers) const {
 int TPhysics::Update() {
     std::shared_ptr<TPhysics> world = detail::State().currentWorld;  // a hook may retire the world meanwhile
     if (!world) return 0;
+    // Every mass may move: the queries' index is made anew at the next query after the step.
+    detail::MassesMayAllMove();
     RunStep(*world);
     // The step is over: the hooks that read its records run as code after it would.
     detail::OfferRecords();

@@ -19,6 +19,9 @@
  *   EventList     the events of a collision query, none when there are none / kmList
  *   ConstraintList a list of constraints / kmList
  *   Response      a zone's collision response function
+ *   QueryOut      what a point or box query found (TQueryResult&) / two kmList*, masses and zones
+ *   RayHitOut     where a ray met an object (TRayHit&) / kmRayHit*
+ *   RayHitsOut    where a ray met each object (std::vector<TRayHit>&) / kmRayHit* and a capacity
  */
 
 /* clang-format off */
@@ -350,5 +353,11 @@ KM_CLASS_AS(World, SetBounds, Physics, SetBounds, Int, (Float, x1, Float, y1, Fl
 KM_CLASS_AS(World, SetFriction, Physics, SetFriction, Int, (Float, f)) // kmPhysicsSetFriction under a shorter name.
 KM_CLASS_AS(World, UseShiftedGrid, Physics, UseShiftedGrid, Int, (Int, flag)) // kmPhysicsUseShiftedGrid under a shorter name.
 KM_CLASS_AS(World, SetGridSize, Physics, SetGridSize, Int, (Int, n)) // kmPhysicsSetGridSize under a shorter name (8..128 cells per axis).
+
+/* --- Physics: queries on the current world, class functions (docs/queries.md) ------------------ */
+KM_CLASS(Physics, QueryPoint, Int, (Float, x, Float, y, Float, radius, Int, group, QueryOut, found)) // Finds the active masses whose disc, and the active zones whose shape, come within radius (0 or more) world units of (x, y): a LINE or LOOP by an edge, a FILL by an edge or its inside, a HOLE by an edge or its outside; touching counts. A group other than 0 finds only what a mass of that group would touch. Writes two new lists in slot order to *foundMasses and *foundZones (0 for an empty one; a 0 pointer: not wanted). Returns how many objects it found, 0 without a world, -1 (KM_ERROR_CHECK) for a coordinate that is not finite or a negative radius.
+KM_CLASS(Physics, QueryBox, Int, (Float, x, Float, y, Float, width, Float, height, Int, group, QueryOut, found)) // Finds the active masses whose disc, and the active zones whose edges or solid part (a FILL's inside, a HOLE's outside), meet the box with corner (x, y) and size width x height (each 0 or more) world units; touching counts. Groups, lists and result as for kmPhysicsQueryPoint; -1 (KM_ERROR_CHECK) for a coordinate that is not finite or a negative size.
+KM_CLASS(Physics, RayCast, Int, (Float, x1, Float, y1, Float, x2, Float, y2, Int, group, RayHitOut, hit)) // The first object the ray from (x1, y1) to (x2, y2) meets, a mass's disc or an edge of a zone of any style, among those a mass of the group would touch (group 0: all): returns 1 and writes *hit (its mass or zone a new handle to release), 0 when it meets nothing (hit untouched) or without a world, -1 (KM_ERROR_CHECK) for an end that is not finite.
+KM_CLASS(Physics, RayCastAll, Int, (Float, x1, Float, y1, Float, x2, Float, y2, Int, group, RayHitsOut, hits)) // Every object the ray from (x1, y1) to (x2, y2) meets, once each at its first point, by fraction (then masses before zones, then slot), as kmPhysicsRayCast sees them: writes up to hitsCapacity of them to hits (new handles, to release) and returns how many there are; a 0 array with capacity 0 asks the count; -1 (KM_ERROR_CHECK) for an end that is not finite.
 
 /* clang-format on */

@@ -68,6 +68,9 @@ struct ImageSource : Value<const TImageSource&> {};
 struct Response : Value<TZoneResponse> {};
 struct EventList : Value<void, ColEventList> {};
 struct ConstraintList : Value<void, std::list<ConstraintPtr>> {};
+struct QueryOut : Value<TQueryResult&> {};
+struct RayHitOut : Value<TRayHit&> {};
+struct RayHitsOut : Value<std::vector<TRayHit>&> {};
 
 struct World : Handle<TPhysics, true> {};
 struct Mass : Handle<TMass, true> {};

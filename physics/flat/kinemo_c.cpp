@@ -38,6 +38,9 @@ using kinemo::capi::Shared;
 #define KM_C_NAMES_ImageOrNone(n) n
 #define KM_C_NAMES_Object(n) n
 #define KM_C_NAMES_ObjectOrNone(n) n
+#define KM_C_NAMES_QueryOut(n) n##Masses, n##Zones
+#define KM_C_NAMES_RayHitOut(n) n
+#define KM_C_NAMES_RayHitsOut(n) n, n##Capacity
 // Per result: the parameters a result adds, passed on to its conversion. A name goes with the
 // handle it was asked of, always the first argument.
 #define KM_C_FIRST_NAME(code, name, ...) name

@@ -23,7 +23,9 @@
  * - Out-parameters are pointers; 0 means "not wanted". An output the operation does not write
  *   keeps what the caller put there.
  * - Collision queries and BodyGetConstraints return a kmList handle (0 for a query that found
- *   nothing): kmListCount and kmListGet read it.
+ *   nothing): kmListCount and kmListGet read it. The world's queries (kmPhysicsQueryPoint,
+ *   kmPhysicsQueryBox) write such lists through pointers, and the ray casts kmRayHit structs
+ *   whose handles are new; docs/queries.md has their rules.
  * - Index positions: a body keeps its masses, constraints, images and rigs at positions 0 ..
  *   MaxIndex, and a position may be empty (after a Remove). Naming an empty position, or one
  *   outside that range, is misuse like a wrong handle: the call gives its neutral answer and
@@ -81,6 +83,19 @@ typedef kmHandle kmList;
  * lent for the call and released after it. Zones may use up to 1024 different function and
  * context pairs at once; a pair no reachable zone uses any more is given back. */
 typedef int32_t (*kmZoneResponse)(kmZone zone, kmMass mass, float normalX, float normalY, float depth, void* context);
+
+/* Where a ray met an object (kmPhysicsRayCast, kmPhysicsRayCastAll): the mass or the zone (a new
+ * handle to release with kmRelease; the other one is 0), the point in world units, the unit
+ * normal there turned towards the ray's start (against the ray for a ray that starts inside a disc
+ * or runs along an edge; 0, 0 for a ray of length 0), and the fraction along the ray, 0 at its
+ * start to 1 at its end. */
+typedef struct kmRayHit {
+    kmMass mass;
+    kmZone zone;
+    float x, y;
+    float normalX, normalY;
+    float fraction;
+} kmRayHit;
 
 /* The generator keeps one prototype per line, so that each can be found with grep. */
 /* clang-format off */
@@ -1109,6 +1124,34 @@ KM_API int32_t kmWorldUseShiftedGrid(int32_t flag);
 
 /* kmPhysicsSetGridSize under a shorter name (8..128 cells per axis). */
 KM_API int32_t kmWorldSetGridSize(int32_t n);
+
+/* --- Physics: queries on the current world, class functions (docs/queries.md) ----------------- */
+
+/* Finds the active masses whose disc, and the active zones whose shape, come within radius (0 or
+ * more) world units of (x, y): a LINE or LOOP by an edge, a FILL by an edge or its inside, a
+ * HOLE by an edge or its outside; touching counts. A group other than 0 finds only what a mass
+ * of that group would touch. Writes two new lists in slot order to *foundMasses and *foundZones
+ * (0 for an empty one; a 0 pointer: not wanted). Returns how many objects it found, 0 without a
+ * world, -1 (KM_ERROR_CHECK) for a coordinate that is not finite or a negative radius. */
+KM_API int32_t kmPhysicsQueryPoint(float x, float y, float radius, int32_t group, kmList* foundMasses, kmList* foundZones);
+
+/* Finds the active masses whose disc, and the active zones whose edges or solid part (a FILL's
+ * inside, a HOLE's outside), meet the box with corner (x, y) and size width x height (each 0 or
+ * more) world units; touching counts. Groups, lists and result as for kmPhysicsQueryPoint; -1
+ * (KM_ERROR_CHECK) for a coordinate that is not finite or a negative size. */
+KM_API int32_t kmPhysicsQueryBox(float x, float y, float width, float height, int32_t group, kmList* foundMasses, kmList* foundZones);
+
+/* The first object the ray from (x1, y1) to (x2, y2) meets, a mass's disc or an edge of a zone
+ * of any style, among those a mass of the group would touch (group 0: all): returns 1 and writes
+ * *hit (its mass or zone a new handle to release), 0 when it meets nothing (hit untouched) or
+ * without a world, -1 (KM_ERROR_CHECK) for an end that is not finite. */
+KM_API int32_t kmPhysicsRayCast(float x1, float y1, float x2, float y2, int32_t group, kmRayHit* hit);
+
+/* Every object the ray from (x1, y1) to (x2, y2) meets, once each at its first point, by
+ * fraction (then masses before zones, then slot), as kmPhysicsRayCast sees them: writes up to
+ * hitsCapacity of them to hits (new handles, to release) and returns how many there are; a 0
+ * array with capacity 0 asks the count; -1 (KM_ERROR_CHECK) for an end that is not finite. */
+KM_API int32_t kmPhysicsRayCastAll(float x1, float y1, float x2, float y2, int32_t group, kmRayHit* hits, int32_t hitsCapacity);
 
 /* --- end of the generated functions --- */
 /* clang-format on */

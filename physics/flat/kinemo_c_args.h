@@ -126,6 +126,47 @@ class ResponseIn {
     TZoneResponse value = nullptr;
 };
 
+/// What a point or box query found (QueryOut), given back as two new lists written to the
+/// caller's pointers, either of which may be null (not wanted); 0 for an empty list. See
+/// kinemo_c_queries.cpp.
+class QueryOutIn {
+  public:
+    QueryOutIn(Call& call, const char* name, kmList* masses, kmList* zones);
+    TQueryResult& Get() { return value; }
+    void Give();
+
+  private:
+    kmList* masses;
+    kmList* zones;
+    TQueryResult value;
+};
+
+/// Where a ray met an object (RayHitOut), written to the caller's struct only when it met one.
+class RayHitOutIn {
+  public:
+    RayHitOutIn(Call& call, const char* name, kmRayHit* target);
+    TRayHit& Get() { return value; }
+    void Give();
+
+  private:
+    kmRayHit* target;
+    TRayHit value;
+};
+
+/// Where a ray met each object (RayHitsOut), copied into the caller's array of `capacity`
+/// structs; a null array is allowed only with capacity 0 (to ask the count).
+class RayHitsOutIn {
+  public:
+    RayHitsOutIn(Call& call, const char* name, kmRayHit* out, int32_t capacity);
+    std::vector<TRayHit>& Get() { return value; }
+    void Give();
+
+  private:
+    kmRayHit* out;
+    int32_t capacity;
+    std::vector<TRayHit> value;
+};
+
 template <class Code>
 struct InFor;
 template <class Code>
@@ -142,6 +183,9 @@ template <> struct InFor<flat::Floats> { using type = FloatsIn; };
 template <> struct InFor<flat::FloatOut> { using type = OutIn<float>; };
 template <> struct InFor<flat::IntOut> { using type = OutIn<int32_t>; };
 template <> struct InFor<flat::Response> { using type = ResponseIn; };
+template <> struct InFor<flat::QueryOut> { using type = QueryOutIn; };
+template <> struct InFor<flat::RayHitOut> { using type = RayHitOutIn; };
+template <> struct InFor<flat::RayHitsOut> { using type = RayHitsOutIn; };
 
 /// The argument holder for a type code.
 template <class Code>

@@ -33,6 +33,9 @@
 #define KM_C_PARAM_ImageOrNone(n) kmImage n
 #define KM_C_PARAM_Object(n) kmHandle n
 #define KM_C_PARAM_ObjectOrNone(n) kmHandle n
+#define KM_C_PARAM_QueryOut(n) kmList* n##Masses, kmList* n##Zones
+#define KM_C_PARAM_RayHitOut(n) kmRayHit* n
+#define KM_C_PARAM_RayHitsOut(n) kmRayHit* n, int32_t n##Capacity
 
 // C result type of each result type code, and the parameters a result adds at the end.
 #define KM_C_RESULT_Int int32_t

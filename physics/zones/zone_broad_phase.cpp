@@ -268,6 +268,10 @@ bool ZoneBroadPhase::MassBox(float x, float y, float radius, int32_t from, int32
 const std::vector<int32_t>* ZoneBroadPhase::Query(float x, float y, float radius, int32_t from, int32_t limit) {
     Bounds box;
     if (!MassBox(x, y, radius, from, limit, box)) return nullptr;
+    return Collect(box, from, limit);
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::Collect(const Bounds& box, int32_t from, int32_t limit) {
     const auto meets = [&box](const auto& b) { return Overlap(b, box); };
     const auto wanted = [from, limit](int32_t slot) { return slot >= from && slot < limit; };
 
@@ -338,6 +342,16 @@ const std::vector<int32_t>* ZoneBroadPhase::Narrow(const int32_t* near, size_t c
 
 void ZoneChanged(const TZone& zone) {
     if (zone.aIndex >= 0) zoneBroadPhase.Touch(zone.aIndex);
+}
+
+const std::vector<int32_t>* ZoneBroadPhase::QueryBox(double minX, double minY, double maxX, double maxY,
+                                                     int32_t from, int32_t limit) {
+    if (!dirty.empty()) Refresh();
+    ++generation;  // the list handed out before this one is overwritten
+    if (limit - from <= kFewZones) return nullptr;
+    if (!Moderate(minX) || !Moderate(minY) || !Moderate(maxX) || !Moderate(maxY)) return nullptr;
+    // The zones' boxes are widened already for the rounding of the exact tests.
+    return Collect(Bounds{minX, minY, maxX, maxY}, from, limit);
 }
 
 }  // namespace kinemo::detail

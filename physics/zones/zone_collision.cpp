@@ -6,6 +6,7 @@
 
 #include "physics/core/col_event.h"
 #include "physics/core/detail/emit_contact.h"
+#include "physics/core/detail/query_marks.h"
 #include "physics/zones/detail/zone_hit.h"
 #include "physics/zones/geometry.h"
 #include "physics/zones/zone.h"
@@ -83,6 +84,7 @@ int TZone::Collide(TMass& mass) {
     detail::ZoneHit hit;
     if (!detail::FindZoneHit(*this, mass.posX, mass.posY, mass.radius, hit)) return 0;
     ColResponse(*this, mass, hit.normalX, hit.normalY, hit.depth);
+    detail::MassMoved(mass.aIndex);
     // Same as Emit(Create(mass, zone, ...)), without making an event when no hook wants one.
     detail::EmitContact(TColEvent::MASS_ZONE, mass, this, hit.x, hit.y, hit.depth);
     return 0;
@@ -90,6 +92,7 @@ int TZone::Collide(TMass& mass) {
 
 int TZone::ColDefault(TZone& zone, TMass& mass, float normalX, float normalY, float depth) {
     detail::DefaultZoneResponse(zone.friction, mass, normalX, normalY, depth);
+    detail::MassMoved(mass.aIndex);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -34,6 +35,21 @@ template <class T>
 T ThenStep(T result) {
     TPhysics::Update();
     return result;
+}
+
+// A query's count and what it found, as text.
+std::string Found(Scene& s, int32_t count, const TQueryResult& found) {
+    std::string text = Show(s)(count);
+    for (const MassPtr& m : found.masses) text += " " + Show(s)(m);
+    for (const ZonePtr& z : found.zones) text += " " + Show(s)(z);
+    return text;
+}
+std::string Hits(Scene& s, int32_t count, const std::vector<TRayHit>& hits) {
+    std::string text = Show(s)(count);
+    for (const TRayHit& h : hits)
+        text += " " + Show(s)(h.mass) + Show(s)(h.zone) + Show(s)(h.x) + Show(s)(h.y) + Show(s)(h.normalX) +
+                Show(s)(h.normalY) + Show(s)(h.fraction);
+    return text;
 }
 
 const std::string kLogo = "embedded::media/kinemologo.png";
@@ -382,6 +398,20 @@ const std::vector<ForwardCase>& Cases() {
         CASE(WorldSetFriction, WorldSetFriction(0.25f), TPhysics::SetFriction(0.25f)),
         CASE(WorldUseShiftedGrid, ThenStep(WorldUseShiftedGrid(1)), ThenStep(TPhysics::UseShiftedGrid(1))),
         CASE(WorldSetGridSize, WorldSetGridSize(20), TPhysics::SetGridSize(20)),
+
+        // Queries on the world
+        CASE(PhysicsQueryPoint, [&] { TQueryResult r; const int32_t n = PhysicsQueryPoint(140, 206, 30, 0, r); return Found(s, n, r); }(),
+                                [&] { TQueryResult r; const int32_t n = TPhysics::QueryPoint(140, 206, 30, 0, r); return Found(s, n, r); }()),
+        CASE(PhysicsQueryPoint, [&] { TQueryResult r; const int32_t n = PhysicsQueryPoint(140, 206, 30, 9, r); return Found(s, n, r); }(),
+                                [&] { TQueryResult r; const int32_t n = TPhysics::QueryPoint(140, 206, 30, 9, r); return Found(s, n, r); }()),
+        CASE(PhysicsQueryPoint, [&] { TQueryResult r; const int32_t n = PhysicsQueryPoint(NAN, 206, 30, 0, r); return Found(s, n, r); }(),
+                                [&] { TQueryResult r; const int32_t n = TPhysics::QueryPoint(NAN, 206, 30, 0, r); return Found(s, n, r); }()),
+        CASE(PhysicsQueryBox, [&] { TQueryResult r; const int32_t n = PhysicsQueryBox(90, 190, 100, 30, 1, r); return Found(s, n, r); }(),
+                              [&] { TQueryResult r; const int32_t n = TPhysics::QueryBox(90, 190, 100, 30, 1, r); return Found(s, n, r); }()),
+        CASE(PhysicsRayCast, [&] { TRayHit h; const int32_t n = PhysicsRayCast(0, 150, 400, 260, 0, h); return Hits(s, n, {h}); }(),
+                             [&] { TRayHit h; const int32_t n = TPhysics::RayCast(0, 150, 400, 260, 0, h); return Hits(s, n, {h}); }()),
+        CASE(PhysicsRayCastAll, [&] { std::vector<TRayHit> h; const int32_t n = PhysicsRayCastAll(0, 206, 400, 200, 0, h); return Hits(s, n, h); }(),
+                                [&] { std::vector<TRayHit> h; const int32_t n = TPhysics::RayCastAll(0, 206, 400, 200, 0, h); return Hits(s, n, h); }()),
     };
     return cases;
 }
@@ -436,7 +466,7 @@ TEST_F(FlatForwardTest, EveryFunctionOfTheTableHasACase) {
 #include "physics/flat/flat_table.h"
 #undef KM_FUNCTION
     };
-    EXPECT_EQ(table.size(), 302u);
+    EXPECT_EQ(table.size(), 306u);
     EXPECT_EQ(std::set<std::string>(table.begin(), table.end()).size(), table.size()) << "a name twice";
     std::set<std::string> covered;
     for (const ForwardCase& c : Cases()) covered.insert(c.function);

@@ -14,6 +14,9 @@ namespace {
 
 float floatOut = -7.5f;
 int32_t intOut = -75;
+TQueryResult queryOut;
+TRayHit hitOut;
+std::vector<TRayHit> hitsOut;
 std::string unusedPath;  // in the scene's folder: a call that wrongly went through shows as a file
 
 // The argument of a call with nothing to work on: none for objects, plain values otherwise.
@@ -32,6 +35,12 @@ decltype(auto) NoObject() {
         return std::vector<float>{0, 0, 10, 0};
     } else if constexpr (std::is_same_v<Code, flat::Response>) {
         return &TestResponse;
+    } else if constexpr (std::is_same_v<Code, flat::QueryOut>) {
+        return (queryOut);
+    } else if constexpr (std::is_same_v<Code, flat::RayHitOut>) {
+        return (hitOut);
+    } else if constexpr (std::is_same_v<Code, flat::RayHitsOut>) {
+        return (hitsOut);
     } else {
         return typename Code::Param{1};
     }
@@ -69,8 +78,9 @@ TEST(FlatNeutralTest, MissingObjectsGiveTheNeutralResultAndChangeNothing) {
         EXPECT_EQ(Snapshot(scene), before);
         ++checked;
     }
-    // All but the 45 class functions that take no object: the world's, the queue's and the makers.
-    EXPECT_EQ(checked, 302 - 45);
+    // All but the 49 class functions that take no object: the world's (its queries among them),
+    // the queue's and the makers.
+    EXPECT_EQ(checked, 306 - 49);
 }
 
 }  // namespace

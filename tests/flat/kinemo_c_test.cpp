@@ -95,6 +95,12 @@ auto CArguments(const Pool& pool, const BadArgument& bad, const char* name) {
         return std::make_tuple("unused");
     } else if constexpr (std::is_same_v<Code, flat::Response>) {
         return std::make_tuple(kmZoneResponse{nullptr}, nullptr);
+    } else if constexpr (std::is_same_v<Code, flat::QueryOut>) {
+        return std::make_tuple(static_cast<kmList*>(nullptr), static_cast<kmList*>(nullptr));
+    } else if constexpr (std::is_same_v<Code, flat::RayHitOut>) {
+        return std::make_tuple(static_cast<kmRayHit*>(nullptr));
+    } else if constexpr (std::is_same_v<Code, flat::RayHitsOut>) {
+        return std::make_tuple(static_cast<kmRayHit*>(nullptr), int32_t{0});
     } else {
         return std::make_tuple(typename Code::Param{0});
     }
@@ -807,11 +813,14 @@ TEST(KinemoCTest, ResponsesTakeAContextAndGiveTheirPlacesBack) {
 }
 
 TEST(KinemoCTest, TheTableReadsBack) {
-    ASSERT_EQ(kmFunctionCount(), 302);
+    // The interface's first 302 functions, then the world's queries.
+    ASSERT_EQ(kmFunctionCount(), 306);
     EXPECT_STREQ(kmFunctionSignature(0),
                  "kmPhysicsCreate World Float:width Float:height Float:gravityY Float:gravityX Int:iterations");
     EXPECT_STREQ(kmFunctionSignature(301), "kmWorldSetGridSize Int Int:n");
-    EXPECT_EQ(kmFunctionSignature(302), nullptr);
+    EXPECT_STREQ(kmFunctionSignature(305), "kmPhysicsRayCastAll Int Float:x1 Float:y1 Float:x2 Float:y2 Int:group "
+                                           "RayHitsOut:hits");
+    EXPECT_EQ(kmFunctionSignature(306), nullptr);
     EXPECT_NE(kmLastError(), nullptr);
 }
 

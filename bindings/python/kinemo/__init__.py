@@ -14,10 +14,10 @@ __version__ = "0.1.0"
 
 from . import _raw as raw
 from ._objects import (FILL, HOLE, LINE, LOOP, MASS_BOUNDS, MASS_CUSTOM, MASS_MASS, MASS_ZONE, MODE_DISCARD,
-                       MODE_REPLACE, MODE_UPDATE, Body, ColEvent, Constraint, EventKind, EventMode, Mass, Rig, Snapshot,
-                       Style, World, Zone, set_event_mode)
+                       MODE_REPLACE, MODE_UPDATE, Body, ColEvent, Constraint, EventKind, EventMode, Mass, QueryResult,
+                       RayHit, Rig, Snapshot, Style, World, Zone, set_event_mode)
 from ._raw import KinemoError
 
 __all__ = ["__version__", "World", "Mass", "Constraint", "Body", "Zone", "ColEvent", "Rig", "Snapshot", "KinemoError", "set_event_mode", "raw",
            "LINE", "LOOP", "FILL", "HOLE", "MASS_CUSTOM", "MASS_MASS", "MASS_ZONE", "MASS_BOUNDS", "MODE_DISCARD",
-           "MODE_UPDATE", "MODE_REPLACE", "Style", "EventKind", "EventMode"]
+           "MODE_UPDATE", "MODE_REPLACE", "Style", "EventKind", "EventMode", "QueryResult", "RayHit"]

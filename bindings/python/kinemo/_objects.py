@@ -11,10 +11,10 @@ import enum
 import operator
 import weakref
 from collections.abc import Callable, Iterable, Iterator, Sequence
-from typing import Optional, TypeVar, cast, overload
+from typing import NamedTuple, Optional, TypeVar, cast, overload
 
 from . import _raw
-from ._raw import EventRecord, Handle, KinemoError, StrPath
+from ._raw import EventRecord, Handle, KinemoError, RayHitRecord, StrPath
 
 
 class Style(enum.IntEnum):
@@ -383,6 +383,85 @@ class World(_Object):
             if event is None:
                 return
             yield event
+
+    # --- queries: the rules are in docs/queries.md ------------------------------------------------
+
+    def query_point(self, x: float, y: float, radius: float = 0.0, group: int = 0) -> QueryResult:
+        """The active masses whose disc and the active zones whose shape come within radius (0 or
+        more) of (x, y): a LINE or LOOP by an edge, a FILL by an edge or its inside, a HOLE by an
+        edge or its outside; touching counts. A group other than 0 finds only what a mass of that
+        group would touch. Each list in the order of world.masses and world.zones. KinemoError
+        for a coordinate that is not finite or a negative radius."""
+        self._current()
+        return _query_result(_raw.PhysicsQueryPoint(x, y, radius, group))
+
+    def query_box(self, x: float, y: float, width: float, height: float, group: int = 0) -> QueryResult:
+        """The active masses whose disc and the active zones whose edges or solid part (a FILL's
+        inside, a HOLE's outside) meet the box with corner (x, y) and size width x height (each 0
+        or more); touching counts. Groups and order as query_point. KinemoError for a coordinate
+        that is not finite or a negative size."""
+        self._current()
+        return _query_result(_raw.PhysicsQueryBox(x, y, width, height, group))
+
+    def ray_cast(self, x1: float, y1: float, x2: float, y2: float, group: int = 0) -> RayHit | None:
+        """The first object the ray from (x1, y1) to (x2, y2) meets, a mass's disc or an edge of a
+        zone of any style, among those a mass of the group would touch (group 0: all); None when it
+        meets nothing. At equal fractions masses come before zones. KinemoError for an end that is
+        not finite."""
+        self._current()
+        return _ray_hit(_raw.PhysicsRayCast(x1, y1, x2, y2, group)[0])
+
+    def ray_cast_all(self, x1: float, y1: float, x2: float, y2: float, group: int = 0) -> list[RayHit]:
+        """Every object the ray meets, once each at its first point, by fraction (then masses
+        before zones, then the order of world.masses and world.zones), as ray_cast sees them."""
+        self._current()
+        return [hit for hit in map(_ray_hit, _raw.PhysicsRayCastAll(x1, y1, x2, y2, group)[0]) if hit is not None]
+
+
+class QueryResult(NamedTuple):
+    """What World.query_point or World.query_box found: the masses and the zones."""
+    masses: list[Mass]
+    zones: list[Zone]
+
+
+class RayHit(NamedTuple):
+    """Where a ray met an object: the mass or the zone (the other is None), the point, the unit
+    normal there turned towards the ray's start (against the ray for a ray that starts inside a
+    disc or runs along an edge; (0, 0) for a ray of length 0), and the fraction along the ray, 0 at
+    its start to 1 at its end."""
+    mass: Mass | None
+    zone: Zone | None
+    x: float
+    y: float
+    normal_x: float
+    normal_y: float
+    fraction: float
+
+    @property
+    def object(self) -> Mass | Zone:
+        """The mass or the zone, whichever was met."""
+        met = self.mass if self.mass is not None else self.zone
+        assert met is not None
+        return met
+
+
+def _query_result(lists: tuple[Handle | None, Handle | None]) -> QueryResult:
+    """The objects of a query's two lists, which are given back."""
+    masses, zones = lists
+    try:
+        found_masses = [Mass._made(h) for h in _raw.ListItems(masses)]
+        found_zones = [Zone._made(h) for h in _raw.ListItems(zones)]
+    finally:
+        _raw.Release(masses)
+        _raw.Release(zones)
+    return QueryResult(found_masses, found_zones)
+
+
+def _ray_hit(record: RayHitRecord | None) -> RayHit | None:
+    if record is None:
+        return None
+    return RayHit(Mass._own(record.mass), Zone._own(record.zone), record.x, record.y, record.normal_x, record.normal_y,
+                  record.fraction)
 
 
 def set_event_mode(mode: EventMode) -> None:

@@ -4,8 +4,9 @@ Every function of the flat interface is an attribute of this module under its na
 km prefix (``MassGetX``), with the same arguments in the same order: numbers, ``str`` for texts
 and paths, a sequence of floats for an array, a Python callable for a collision response, and
 integer handles (or ``None``) for objects. Out-parameters are not passed: a function that has
-them returns them as a tuple. Handles that a function returns belong to the caller, who gives
-them back with ``Release``.
+them returns them as a tuple (a world query's two lists as two handles, a ray cast's hit as a
+``RayHitRecord`` or None, every hit as a list of them). Handles that a function returns belong to
+the caller, who gives them back with ``Release``.
 
 A call the library refuses (a missing, released or wrong-class handle, ...) raises
 ``KinemoError`` with the library's message instead of returning a neutral value.
@@ -33,7 +34,7 @@ __all__ = ["KinemoError", "library", "Handle", "StrPath", "ResponseFunction", "C
            "Same", "Identity", "HandleCount", "ListItems", "WorldObjects", "EventRecord", "EventRecords", "BodyPositions",
            "AddCollisionHook", "RemoveCollisionHook", "AddRecordHook", "RemoveRecordHook", "WorldUseReorderedStep", "WorldSetThreadCount",
            "WorldGetThreadCount", "WorldStepFallback", "WorldSnapshot", "WorldRestore", "WorldRestoreRefusal",
-           "SnapshotMassCount", "SnapshotSave", "SnapshotLoad", "SnapshotToBytes", "SnapshotFromBytes"]
+           "SnapshotMassCount", "SnapshotSave", "SnapshotLoad", "SnapshotToBytes", "SnapshotFromBytes", "RayHitRecord"]
 
 Handle = NewType("Handle", int)
 """A handle to an object of the library, as its functions return it: an int that is never 0 (the
@@ -97,6 +98,34 @@ _PLAIN: dict[str, type[ctypes.c_int32 | ctypes.c_float]] = {"Int": ctypes.c_int3
 library.kmLastError.restype = ctypes.c_char_p
 library.kmLastError.argtypes = []
 _last_error = library.kmLastError
+
+
+class _RayHit(ctypes.Structure):
+    _fields_ = [("mass", ctypes.c_void_p), ("zone", ctypes.c_void_p), ("x", ctypes.c_float), ("y", ctypes.c_float),
+                ("normal_x", ctypes.c_float), ("normal_y", ctypes.c_float), ("fraction", ctypes.c_float)]
+
+
+class RayHitRecord(NamedTuple):
+    """Where a ray met an object, as the raw ray casts give it: the mass's or the zone's handle (a
+    new one, to be released; the other is None), the point, the unit normal there turned towards
+    the ray's start, and the fraction along the ray (0 at its start, 1 at its end)."""
+    mass: Optional[Handle]
+    zone: Optional[Handle]
+    x: float
+    y: float
+    normal_x: float
+    normal_y: float
+    fraction: float
+
+
+def _ray_hit(hit: _RayHit) -> RayHitRecord | None:
+    if not hit.mass and not hit.zone:
+        return None
+    return RayHitRecord(hit.mass or None, hit.zone or None, hit.x, hit.y, hit.normal_x, hit.normal_y, hit.fraction)
+
+
+# How many hits a ray cast reads in its first call; more take a second call.
+_RAY_HITS_AT_ONCE = 64
 
 
 # An exception raised by a Python callback while the library ran it: the library cannot carry it,
@@ -203,6 +232,12 @@ def _make(signature: str) -> Callable[..., Any]:
             argtypes.append(ctypes.POINTER(ctypes.c_int32))
         elif code == "Response":
             argtypes += [_Response, ctypes.c_void_p]
+        elif code == "QueryOut":
+            argtypes += [ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_void_p)]
+        elif code == "RayHitOut":
+            argtypes.append(ctypes.POINTER(_RayHit))
+        elif code == "RayHitsOut":
+            argtypes += [ctypes.POINTER(_RayHit), ctypes.c_int32]
         else:
             raise RuntimeError("%s: unknown type code %s" % (name, code))
     if result == "Floats":
@@ -219,19 +254,36 @@ def _make(signature: str) -> Callable[..., Any]:
                 _check(None)
             return value
     else:
-        given_count = len([c for c in codes if c not in ("FloatOut", "IntOut")])
+        given_count = len([c for c in codes if c not in _OUT_CODES])
 
         def call(*args: Any) -> Any:
             if len(args) != given_count:
                 raise TypeError("%s takes %d arguments, not %d" % (name[2:], given_count, len(args)))
             given = iter(args)
             cargs: list[Any] = []
-            outs: list[ctypes.c_float | ctypes.c_int32] = []
+            outs: list[Any] = []
+            hits_at = hits_out = -1  # where the array of a RayHitsOut goes in cargs and in outs
             for code in codes:
                 if code == "FloatOut" or code == "IntOut":
                     out: ctypes.c_float | ctypes.c_int32 = ctypes.c_float() if code == "FloatOut" else ctypes.c_int32()
                     outs.append(out)
                     cargs.append(ctypes.byref(out))
+                    continue
+                if code == "QueryOut":
+                    lists = (ctypes.c_void_p(), ctypes.c_void_p())
+                    outs += lists
+                    cargs += [ctypes.byref(lists[0]), ctypes.byref(lists[1])]
+                    continue
+                if code == "RayHitOut":
+                    hit = _RayHit()
+                    outs.append(hit)
+                    cargs.append(ctypes.byref(hit))
+                    continue
+                if code == "RayHitsOut":
+                    hits_at, hits_out = len(cargs), len(outs)
+                    hits = (_RayHit * _RAY_HITS_AT_ONCE)()
+                    outs.append(hits)
+                    cargs += [hits, _RAY_HITS_AT_ONCE]
                     continue
                 value = next(given)
                 if code in _TEXT_CODES:
@@ -249,14 +301,37 @@ def _make(signature: str) -> Callable[..., Any]:
                 cfunction(*cargs, buffer, count)
                 return list(buffer)
             value = _check(cfunction(*cargs))
+            if hits_at >= 0 and value > _RAY_HITS_AT_ONCE:
+                # More hits than the first array held: give those handles back and ask for all.
+                for hit in cargs[hits_at]:
+                    Release(hit.mass)
+                    Release(hit.zone)
+                more = (_RayHit * value)()
+                cargs[hits_at:hits_at + 2] = [more, value]
+                outs[hits_out] = more
+                value = _check(cfunction(*cargs))
             if outs:
-                return tuple(out.value for out in outs)
+                return tuple(_out_value(out, value) for out in outs)
             if result == "Text":
                 return value.decode("utf-8", "surrogateescape")
             return value
     call.__name__ = name[2:]
     call.__doc__ = signature
     return call
+
+
+# Type codes that are out-parameters: not given by the caller, returned in a tuple.
+_OUT_CODES = {"FloatOut", "IntOut", "QueryOut", "RayHitOut", "RayHitsOut"}
+
+
+def _out_value(out: Any, count: int) -> Any:
+    """What an out-parameter gives back: its number, a list's handle (None for none), a ray hit
+    (None when the ray met nothing) or the first `count` hits of an array."""
+    if isinstance(out, _RayHit):
+        return _ray_hit(out)
+    if isinstance(out, ctypes.Array):
+        return [record for record in (_ray_hit(hit) for hit in out[:max(count, 0)]) if record is not None]
+    return out.value
 
 
 def _declare(name: str, restype: type[Any] | None, argtypes: list[type[Any]]) -> ctypes._NamedFuncPointer:

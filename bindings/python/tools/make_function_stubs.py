@@ -25,7 +25,7 @@ HEADER = '''\
 
 from collections.abc import Iterable
 
-from ._raw import Handle, ResponseFunction, StrPath
+from ._raw import Handle, RayHitRecord, ResponseFunction, StrPath
 '''
 
 # What a function takes for each type code; handle codes other than the ...OrNone ones must name a
@@ -39,7 +39,9 @@ _ARGUMENT_TYPES = {
     "Floats": "Iterable[float]",
     "Response": "ResponseFunction | None",
 }
-_OUT_TYPES = {"FloatOut": "float", "IntOut": "int"}
+# Out-parameters come back in a tuple, in their order; a query's two lists are two entries.
+_OUT_TYPES = {"FloatOut": "float", "IntOut": "int", "QueryOut": "Handle | None, Handle | None",
+              "RayHitOut": "RayHitRecord | None", "RayHitsOut": "list[RayHitRecord]"}
 _RESULT_TYPES = {"Int": "int", "Float": "float", "Text": "str", "Floats": "list[float]"}
 
 _LINE_WIDTH = 120

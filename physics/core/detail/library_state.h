@@ -37,6 +37,11 @@ struct ReorderedBuffers;
 struct ReorderedBuffersDelete {
     void operator()(ReorderedBuffers* buffers) const;
 };
+class QueryIndex;
+/// Deletes the queries' index where its type is complete.
+struct QueryIndexDelete {
+    void operator()(QueryIndex* index) const;
+};
 
 /// The time a step runs (see StepGuard), and what steps keep from one to the next.
 struct StepState {
@@ -95,6 +100,11 @@ struct LibraryState {
     uint64_t zoneResponseChanges = 0;
     /// The registries' structure as snapshots name it, kept while they do not change.
     StructureCache structure;
+    /// The index the world's queries find masses through (query_index.h), made by the first
+    /// query, and whether it holds every active mass as it is now but for the masses it was told
+    /// of (query_marks.h): a step clears it as it starts, a rebuild of the index sets it.
+    std::unique_ptr<QueryIndex, QueryIndexDelete> queryIndex;
+    bool queryIndexCurrent = false;
 };
 
 /// The one state object. Use State() to reach it.

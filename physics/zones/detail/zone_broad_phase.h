@@ -51,6 +51,13 @@ class ZoneBroadPhase {
     /// are looked at, so for a mass among few zones it costs a few comparisons.
     const std::vector<int32_t>* Narrow(const int32_t* near, size_t count, float x, float y, float r, int32_t from,
                                        int32_t limit);
+    /// The zone slots in [from, limit) whose zones could reach into the box (minX, minY)-(maxX,
+    /// maxY), edges included, in world units: a zone whose vertices' box meets it, and every zone
+    /// that acts everywhere (a HOLE). Ascending; none when every slot is to be asked (a handful
+    /// of slots, or a box that is not finite and moderate). For the world's queries (query.cpp).
+    /// The list lives until the next query.
+    const std::vector<int32_t>* QueryBox(double minX, double minY, double maxX, double maxY, int32_t from,
+                                         int32_t limit);
     /// Changes whenever a query could answer differently for the same mass: zones changed, or a
     /// query overwrote the last list.
     uint64_t Generation() const { return generation; }
@@ -81,6 +88,8 @@ class ZoneBroadPhase {
     /// The box a query for a mass at (x, y) with radius r looks in; false when every slot is to
     /// be asked instead.
     bool MassBox(float x, float y, float r, int32_t from, int32_t limit, Bounds& box);
+    /// The slots in [from, limit) whose boxes meet `box`, and those acting everywhere, ascending.
+    const std::vector<int32_t>* Collect(const Bounds& box, int32_t from, int32_t limit);
     void Refresh();
     void Classify(int32_t slot, Entry& e);
     void Rebuild();

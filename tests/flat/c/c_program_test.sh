@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds tests/flat/c/chain.c with gcc as C11 against kinemo_c.h and libkinemo_c.so, runs it (leak
-# checking on when the flags add AddressSanitizer), and checks that the library exports the km
-# functions and nothing else.
+# Builds the C programs tests/flat/c/chain.c and queries.c with gcc as C11 against kinemo_c.h and
+# libkinemo_c.so, runs each (leak checking on when the flags add AddressSanitizer), and checks that
+# the library exports the km functions and nothing else.
 #
 #   c_program_test.sh SOURCE_DIR LIBRARY_DIR "SANITIZER_FLAGS"
 set -euo pipefail
@@ -12,9 +12,11 @@ read -r -a sanitize <<<"${3:-}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-gcc -std=c11 -Wall -Wextra -pedantic -Werror "${sanitize[@]}" -I "$source_dir" \
-  "$source_dir/tests/flat/c/chain.c" -L "$library_dir" -lkinemo_c -Wl,-rpath,"$library_dir" -o "$tmp/chain"
-ASAN_OPTIONS=detect_leaks=1 "$tmp/chain"
+for program in chain queries; do
+  gcc -std=c11 -Wall -Wextra -pedantic -Werror "${sanitize[@]}" -I "$source_dir" \
+    "$source_dir/tests/flat/c/$program.c" -L "$library_dir" -lkinemo_c -lm -Wl,-rpath,"$library_dir" -o "$tmp/$program"
+  ASAN_OPTIONS=detect_leaks=1 "$tmp/$program"
+done
 
 # Besides the km functions only the symbol version's own name, KINEMO_C_0, is defined.
 others=$(nm -D --defined-only "$library_dir/libkinemo_c.so" | awk '$3 !~ /^km/ && $3 != "KINEMO_C_0" {print $3}')

@@ -5,6 +5,7 @@
 // count, a negative count). Out-parameters start from a sentinel, so that a refused call can be
 // seen to have left them alone.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -182,6 +183,95 @@ struct ResultArray {
     std::vector<float> values;
     float* data = nullptr;
     int32_t capacity = 0;
+};
+
+/// Where a query writes its two lists (QueryOut): each pointer wanted or null. The lists a call
+/// writes go to the pool; a refused call must leave them alone.
+struct QueryOutArg {
+    static inline const kmList kSentinel = reinterpret_cast<kmList>(uintptr_t{0x5e47});
+    QueryOutArg(Session& s, const ArgInfo&) {
+        const uint8_t k = s.in.Byte();
+        masses = k & 1 ? nullptr : &massList;
+        zones = k & 2 ? nullptr : &zoneList;
+    }
+    QueryOutArg(const QueryOutArg&) = delete;
+    kmList massList = kSentinel, zoneList = kSentinel;
+    kmList* masses;
+    kmList* zones;
+    static constexpr bool knownBad = false;
+    bool Untouched() const { return massList == kSentinel && zoneList == kSentinel; }
+    void Take(Session& s, bool refused) {
+        if (refused) return;
+        for (kmList list : {massList, zoneList})
+            if (list != kSentinel) s.pool.Keep(list, Cls::List);
+    }
+};
+
+/// Checks a ray hit the library wrote and keeps its handle: one object, a point, a fraction in
+/// [0, 1], a normal of length 1 or 0.
+inline void TakeHit(Session& s, const kmRayHit& hit) {
+    if ((hit.mass != nullptr) == (hit.zone != nullptr)) Fail("a ray hit names no object or two");
+    if (!(hit.fraction >= 0 && hit.fraction <= 1)) Fail("a ray hit's fraction is outside [0, 1]");
+    const float length = std::hypot(hit.normalX, hit.normalY);
+    if (!(length == 0 || std::fabs(length - 1) < 1e-4f)) Fail("a ray hit's normal is neither a unit nor 0");
+    s.pool.Keep(hit.mass, Cls::Mass);
+    s.pool.Keep(hit.zone, Cls::Zone);
+}
+
+/// Where RayCast writes its hit (RayHitOut): wanted or null; a miss leaves it alone.
+struct RayHitOutArg {
+    RayHitOutArg(Session& s, const ArgInfo&) : value(s.in.Byte() % 8 == 0 ? nullptr : &store) {
+        std::memset(&store, 0, sizeof store);
+        store.fraction = kSentinel;
+    }
+    RayHitOutArg(const RayHitOutArg&) = delete;
+    static constexpr float kSentinel = -12345.0f;
+    kmRayHit store;
+    kmRayHit* value;
+    static constexpr bool knownBad = false;
+    bool Untouched() const { return store.fraction == kSentinel && !store.mass && !store.zone; }
+    void Take(Session& s, bool refused) {
+        if (!refused && !Untouched()) TakeHit(s, store);
+    }
+};
+
+/// The array RayCastAll copies its hits to (RayHitsOut): none (to ask the count), none with a
+/// capacity or a negative capacity (both refused), or exactly `capacity` structs.
+struct RayHitsOutArg {
+    RayHitsOutArg(Session& s, const ArgInfo&) {
+        switch (s.in.Byte() % 6) {
+            case 0: return;  // the count only
+            case 1: capacity = 1 + s.in.Byte(); knownBad = true; return;
+            case 2: hits.assign(1, Unwritten()); data = hits.data(); capacity = -1 - s.in.Byte(); knownBad = true; return;
+            default:
+                capacity = s.in.Byte() % 24;
+                hits.assign(static_cast<size_t>(capacity) + 1, Unwritten());
+                hits.resize(static_cast<size_t>(capacity));  // ASan poisons what lies past the size
+                data = capacity ? hits.data() : nullptr;
+                return;
+        }
+    }
+    RayHitsOutArg(const RayHitsOutArg&) = delete;
+    static kmRayHit Unwritten() {
+        kmRayHit h;
+        std::memset(&h, 0, sizeof h);
+        h.fraction = RayHitOutArg::kSentinel;
+        return h;
+    }
+    std::vector<kmRayHit> hits;
+    kmRayHit* data = nullptr;
+    int32_t capacity = 0;
+    bool knownBad = false;
+    bool Untouched() const {
+        for (const kmRayHit& h : hits)
+            if (h.fraction != RayHitOutArg::kSentinel) return false;
+        return true;
+    }
+    void Take(Session& s, bool refused) {
+        if (refused) return;
+        for (const kmRayHit& h : hits)
+            if (h.fraction != RayHitOutArg::kSentinel) TakeHit(s, h);
+    }
 };
 
 struct ResponseArg {

@@ -26,7 +26,8 @@ def table_names():
 
 NAMES = table_names()
 EXTRAS = ["Release", "Release2", "Retain", "SameAndIdentity", "List", "AddHook", "RemoveHook", "GetEvents",
-          "GetPositions", "ErrorHandler", "FunctionTable", "WorldList", "UserData", "ResponseInUse", "StepMode"]
+          "GetPositions", "ErrorHandler", "FunctionTable", "WorldList", "UserData", "ResponseInUse", "StepMode",
+          "Snapshot"]
 EMBEDDED = ["media/canvas.png", "media/canvassmall.png", "media/kinemologo.png", "media/sled.kmb", "media/toolbar.png"]
 
 
@@ -55,6 +56,13 @@ def h(k=0):  # the k-th live handle of the class the argument wants
 
 
 NONE = bytes([0])  # the 0 handle
+QUERY_OUT = bytes([0])  # both lists of a query wanted
+HIT_OUT = bytes([1])  # the ray hit wanted
+
+
+def hits_out(capacity):  # an array of `capacity` ray hits
+    return bytes([3, capacity])
+
 OUT_WANTED = bytes([1])
 
 
@@ -144,6 +152,22 @@ def seeds():
     s.call("StepMode", bytes([2])).call("AddHook", bytes([1, 2, 1]), i(0)).call("WorldUpdate")
     s.call("StepMode", bytes([2])).call("GetEvents", bytes([3, 8]))
     yield "reordered", s
+
+    # The world's queries over a chain on a line: points, boxes and rays, with bad numbers among them.
+    s = world(Seed()).call("AdvBodyCreate")
+    for x in (100, 112, 124, 136):
+        s.call("AdvBodyMassAdd", h(0), f(x), f(180), f(1), f(5), f(0.3), i(1))
+    s.call("AdvBodyConAddAll", h(0)).call("AdvBodyActivate", h(0))
+    s.call("ZoneCreate", floats(0, 200, 400, 220, 400, 400), i(0), f(0.4), i(2), i(3))
+    s.call("PhysicsQueryPoint", f(112), f(180), f(0), i(0), QUERY_OUT)
+    s.call("PhysicsQueryBox", f(90), f(170), f(100), f(40), i(2), QUERY_OUT)
+    s.call("PhysicsRayCast", f(0), f(180), f(400), f(190), i(0), HIT_OUT)
+    s.call("PhysicsRayCastAll", f(0), f(180), f(400), f(300), i(0), hits_out(8))
+    s.call("WorldUpdate").call("PhysicsRayCastAll", f(112), f(180), f(112), f(180), i(0), hits_out(0))
+    s.call("PhysicsQueryPoint", bytes([1]), f(180), f(3), i(0), QUERY_OUT)  # a NaN point
+    s.call("PhysicsRayCastAll", f(0), f(180), f(400), f(300), i(0), bytes([1, 4]))  # no array, a capacity
+    s.call("List", h(0), bytes([0, 0]))
+    yield "queries", s
 
     s = Seed().call("ErrorHandler", bytes([1]))
     for x in (1, 2):

@@ -79,6 +79,9 @@ class Outcome {
 #define CF_ARG_ImageOrNone HandleArg<Cls::Image, false>
 #define CF_ARG_Object HandleArg<Cls::Count, true, true>
 #define CF_ARG_ObjectOrNone HandleArg<Cls::Count, false, true>
+#define CF_ARG_QueryOut QueryOutArg
+#define CF_ARG_RayHitOut RayHitOutArg
+#define CF_ARG_RayHitsOut RayHitsOutArg
 
 // How each argument is passed: a Floats is two C arguments, everything else one.
 #define CF_PASS(code, name) CF_PASS_##code(name)
@@ -106,6 +109,40 @@ class Outcome {
 #define CF_PASS_ImageOrNone CF_PASS_ONE
 #define CF_PASS_Object CF_PASS_ONE
 #define CF_PASS_ObjectOrNone CF_PASS_ONE
+#define CF_PASS_QueryOut(n) n.masses, n.zones
+#define CF_PASS_RayHitOut CF_PASS_ONE
+#define CF_PASS_RayHitsOut(n) n.data, n.capacity
+
+// What an argument takes back after the call: the handles a query's outputs hold.
+#define CF_AFTER(code, name) CF_AFTER_##code(name)
+#define CF_AFTER_NOTHING(n)
+#define CF_AFTER_TAKE(n) n.Take(s, outcome.Refused());
+#define CF_AFTER_Int CF_AFTER_NOTHING
+#define CF_AFTER_Float CF_AFTER_NOTHING
+#define CF_AFTER_Text CF_AFTER_NOTHING
+#define CF_AFTER_Source CF_AFTER_NOTHING
+#define CF_AFTER_ImageSource CF_AFTER_NOTHING
+#define CF_AFTER_Floats CF_AFTER_NOTHING
+#define CF_AFTER_FloatOut CF_AFTER_NOTHING
+#define CF_AFTER_IntOut CF_AFTER_NOTHING
+#define CF_AFTER_Response CF_AFTER_NOTHING
+#define CF_AFTER_World CF_AFTER_NOTHING
+#define CF_AFTER_Mass CF_AFTER_NOTHING
+#define CF_AFTER_MassOrNone CF_AFTER_NOTHING
+#define CF_AFTER_Constraint CF_AFTER_NOTHING
+#define CF_AFTER_ConstraintOrNone CF_AFTER_NOTHING
+#define CF_AFTER_Body CF_AFTER_NOTHING
+#define CF_AFTER_AdvBody CF_AFTER_NOTHING
+#define CF_AFTER_Rig CF_AFTER_NOTHING
+#define CF_AFTER_Zone CF_AFTER_NOTHING
+#define CF_AFTER_ColEvent CF_AFTER_NOTHING
+#define CF_AFTER_Image CF_AFTER_NOTHING
+#define CF_AFTER_ImageOrNone CF_AFTER_NOTHING
+#define CF_AFTER_Object CF_AFTER_NOTHING
+#define CF_AFTER_ObjectOrNone CF_AFTER_NOTHING
+#define CF_AFTER_QueryOut CF_AFTER_TAKE
+#define CF_AFTER_RayHitOut CF_AFTER_TAKE
+#define CF_AFTER_RayHitsOut CF_AFTER_TAKE
 
 // What a result needs: Floats results come with an array; handle results go to the pool.
 #define CF_RESULT_ARRAY_Floats ResultArray resultArray(s);
@@ -164,6 +201,7 @@ constexpr bool Is(const char* op, std::string_view what) { return std::string_vi
         const auto result = km##Name(KM_MAP(CF_PASS, , KM_COMMA, Args) CF_RESULT(Ret, PASS));          \
         const Outcome outcome("km" #Name, false KM_MAP(CF_BAD, , KM_NOTHING, Args),                     \
                               true KM_MAP(CF_UNTOUCHED, , KM_NOTHING, Args) CF_RESULT(Ret, UNTOUCHED)); \
+        KM_MAP(CF_AFTER, , KM_NOTHING, Args)                                                           \
         CF_TAKE_##Ret(outcome, result)                                                                 \
     }
 #include "physics/flat/flat_table.h"
