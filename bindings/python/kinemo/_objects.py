@@ -309,7 +309,7 @@ class World(_Object):
         snapshot = Snapshot._own(_raw.WorldSnapshot())
         if snapshot is None:
             raise KinemoError("no snapshot is taken inside a step")
-        snapshot._settings = (self._gravity, self._iterations, self._friction)
+        snapshot._settings = (self._gravity, self._friction)
         return snapshot
 
     def restore(self, snapshot: Snapshot) -> None:
@@ -321,7 +321,7 @@ class World(_Object):
         if _raw.WorldRestore(snapshot._h) != 0:
             raise KinemoError("the snapshot was not restored: " + _raw.WorldRestoreRefusal(snapshot._h))
         if snapshot._settings is not None:
-            self._gravity, self._iterations, self._friction = snapshot._settings
+            self._gravity, self._friction = snapshot._settings
 
     def add_collision_hook(self, function: Callable[[ColEvent], bool | None], priority: int = 0) -> int:
         """Calls function(event) with a ColEvent for every contact during the step, before it is
@@ -474,7 +474,7 @@ class Snapshot(_Object):
     a file with save() or to bytes with to_bytes(), and read back with Snapshot.load() and
     Snapshot.from_bytes(), in a world built the same way by this program or another."""
     __slots__ = ("_settings",)
-    _settings: tuple[tuple[float, float], int, float] | None
+    _settings: tuple[tuple[float, float], float] | None
 
     @classmethod
     def _own(cls, handle: Handle | None) -> Snapshot | None:
