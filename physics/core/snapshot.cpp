@@ -41,11 +41,12 @@ int32_t IndexOfCell(const TPhysics& w, const GridCell* cell) {
 // How an event names a party: by its slot while a registry holds it, as the world, or as an
 // object the snapshot holds. `kind` says what a step's record names (a mass for MASS_MASS, a zone
 // for MASS_ZONE); an event made into an object may name anything.
-void NameParty(const TObject* party, int32_t kind, std::vector<ObjectPtr>& others, int32_t& how, int32_t& slot) {
+void NameParty(const TObject* party, const TPhysics* world, int32_t kind, std::vector<ObjectPtr>& others, int32_t& how,
+               int32_t& slot) {
     how = TSnapshotEvent::NONE;
     slot = -1;
     if (!party) return;
-    if (party == State().currentWorld.get()) {
+    if (party == world) {
         how = TSnapshotEvent::WORLD;
         return;
     }
@@ -168,28 +169,38 @@ void SnapshotAccess::Take(TPhysics& w, TSnapshot& s) {
     }
 
     const EventState& events = State().events;
+    const TPhysics* world = &w;
     s.events.clear();
     s.others.clear();
     s.events.reserve(events.records.size());
-    for (size_t k = 0; k < events.records.size(); ++k) {
-        TSnapshotEvent e;
+    // Naming a party reads its object for its slot: the parties of records a few ahead are
+    // fetched while these are named, since a pile's records name masses all over the heap.
+    constexpr size_t kAhead = 8;
+    const size_t count = events.records.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            __builtin_prefetch(events.records[k + kAhead].mass);
+            __builtin_prefetch(events.records[k + kAhead].partner);
+        }
+        // Filled where it stays: an event put together beside it and copied in would be read
+        // back whole right after its fields were written one by one, which stalls the copy.
+        TSnapshotEvent& e = s.events.emplace_back();
         if (const TColEvent* made = events.MadeEvent(k)) {
             e.kind = made->id;
-            NameParty(made->obj1.get(), TColEvent::MASS_MASS, s.others, e.massParty, e.massSlot);
-            NameParty(made->obj2.get(), -1, s.others, e.partnerParty, e.partnerSlot);
+            NameParty(made->obj1.get(), world, TColEvent::MASS_MASS, s.others, e.massParty, e.massSlot);
+            NameParty(made->obj2.get(), world, -1, s.others, e.partnerParty, e.partnerSlot);
             e.x = made->x;
             e.y = made->y;
             e.force = made->force;
         } else {
             const EventRecord& r = events.records[k];
             e.kind = r.kind;
-            NameParty(r.mass, TColEvent::MASS_MASS, s.others, e.massParty, e.massSlot);
-            NameParty(r.partner, r.kind, s.others, e.partnerParty, e.partnerSlot);
+            NameParty(r.mass, world, TColEvent::MASS_MASS, s.others, e.massParty, e.massSlot);
+            NameParty(r.partner, world, r.kind, s.others, e.partnerParty, e.partnerSlot);
             e.x = r.x;
             e.y = r.y;
             e.force = r.force;
         }
-        s.events.push_back(e);
     }
     s.queueHead = static_cast<int32_t>(std::min(events.queueHead, events.records.size()));
     s.current = -1;
