@@ -322,6 +322,7 @@ void ReorderedMasses::Gather() {
             m.mass[k] = mass.mass;
             m.friction[k] = mass.friction;
             m.frozen[k] = mass.frozen;
+            m.swept[k] = mass.swept;
         }
     });
 }
@@ -571,7 +572,7 @@ void ReorderedMasses::CollideBoundsAndZones(int32_t from, int32_t to, TaskContac
         if (!hasZones || m.frozen[k] || m.colGroup[k] == 0) continue;
         MassValues one{m.posX[k],   m.posY[k],    m.oldPosX[k],   m.oldPosY[k], m.radius[k],
                        m.colGroup[k], m.mass[k], m.friction[k], m.frozen[k]};
-        if (IsSwept(w, r.objects[static_cast<size_t>(m.place[k])]->swept)) {
+        if (IsSwept(w, m.swept[k])) {
             SweepZones(one, [&](TZone& zone, MassValues& mass, float nx, float ny, float depth, float x, float y) {
                 DefaultZoneResponse(zone.friction, mass, nx, ny, depth);
                 if (c.recordContacts) Log(log, r.ownHeads, i, TColEvent::MASS_ZONE, &zone, x, y, depth);

@@ -23,13 +23,14 @@ namespace kinemo::detail {
 /// step's own grid, then the inactive ones constraints hold, by place.
 struct MassArrays {
     std::vector<float> posX, posY, oldPosX, oldPosY, radius, colGroup, mass, friction;
-    std::vector<int32_t> frozen;
+    std::vector<int32_t> frozen, swept;
     std::vector<int32_t> place;  ///< each one's place (ReorderedBuffers::objects)
 
     void Resize(size_t n) {
         for (std::vector<float>* v : {&posX, &posY, &oldPosX, &oldPosY, &radius, &colGroup, &mass, &friction})
             v->resize(n);
         frozen.resize(n);
+        swept.resize(n);
         place.resize(n);
     }
 };
