@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
+#include "game/line_kind.h"
 #include "platform/save_file.h"
 
 namespace rundel {
@@ -14,8 +16,60 @@ namespace rundel {
 namespace {
 
 constexpr char kMagic[] = "CANVAS";
+constexpr char kMagic2[] = "CANVA2";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
+static_assert(sizeof kMagic2 - 1 == kMagicSize, "both versions begin with six bytes");
 constexpr size_t kHeaderSize = kMagicSize + 4;
+
+// A version 2 flag's fixed fields: eight 4-byte values before the rider and the mass count.
+constexpr int64_t kFlagFixedBytes = 4 * 10;
+
+// Reads the flag that ends a version 2 file; false when it is cut short or impossible.
+bool ReadFlag(kinemo::TStream& in, RunMoment& flag) {
+    if (in.Size() - in.Pos() < kFlagFixedBytes) return false;
+    RunRecord& run = flag.run;
+    run.started = 1;
+    run.steps = in.ReadInt();
+    run.distance = in.ReadFloat();
+    run.speed = in.ReadFloat();
+    run.crashStep = in.ReadInt();
+    run.fellOffStep = in.ReadInt();
+    run.outOfReachStep = in.ReadInt();
+    flag.camX = in.ReadFloat();
+    flag.camY = in.ReadFloat();
+    flag.riderOn = in.ReadInt();
+    const int32_t masses = in.ReadInt();
+    const auto stepOrNone = [&run](int32_t step) { return step >= -1 && step <= run.steps; };
+    if (run.steps < 0 || !(run.distance >= 0) || !std::isfinite(run.distance) || !std::isfinite(run.speed) ||
+        !stepOrNone(run.crashStep) || !stepOrNone(run.fellOffStep) || !stepOrNone(run.outOfReachStep) ||
+        !std::isfinite(flag.camX) || !std::isfinite(flag.camY) || (flag.riderOn != 0 && flag.riderOn != 1) ||
+        masses < 1 || masses > kMaxMomentMasses)
+        return false;
+    // The count is bounded above, and the bytes it needs are there before anything is kept.
+    if (in.Size() - in.Pos() < int64_t{masses} * 16) return false;
+    flag.masses.resize(static_cast<size_t>(masses) * 4);
+    for (float& v : flag.masses) {
+        v = in.ReadFloat();
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+void WriteFlag(kinemo::TStream& out, const RunMoment& flag) {
+    const RunRecord& run = flag.run;
+    out.WriteInt(run.steps);
+    out.WriteFloat(static_cast<float>(run.distance));
+    out.WriteFloat(run.speed);
+    out.WriteInt(run.crashStep);
+    out.WriteInt(run.fellOffStep);
+    out.WriteInt(run.outOfReachStep);
+    out.WriteFloat(flag.camX);
+    out.WriteFloat(flag.camY);
+    out.WriteInt(flag.riderOn ? 1 : 0);
+    out.WriteInt(static_cast<int32_t>(flag.masses.size() / 4));
+    for (size_t i = 0; i + 3 < flag.masses.size(); i += 4)
+        for (size_t k = 0; k < 4; ++k) out.WriteFloat(flag.masses[i + k]);
+}
 
 // Reads a whole regular file of at most kMaxCanvasBytes.
 CanvasStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -77,24 +131,34 @@ std::string DescribeCanvasFault(const CanvasStatus& status) {
             return "line " + std::to_string(status.linesRead + 1) + " of " + count + " is damaged";
         case CanvasFault::TrailingBytes:
             return "the file holds more than the " + count + " lines it announces";
+        case CanvasFault::DamagedFlag:
+            return "the flag at the end of the file is damaged";
         case CanvasFault::CannotWrite:
             return kinemo::DescribeSaveFailure(status.save);
     }
     return "unknown problem";
 }
 
-CanvasStatus ReadCanvas(const std::string& path, std::vector<kinemo::ZonePtr>& loaded) {
+CanvasStatus ReadCanvas(const std::string& path, std::vector<kinemo::ZonePtr>& loaded,
+                        std::optional<RunMoment>* flag) {
     loaded.clear();
+    if (flag) flag->reset();
     std::vector<uint8_t> bytes;
     CanvasStatus status = ReadWholeFile(path, bytes);
     if (!status) return status;
-    return ParseCanvas(std::move(bytes), loaded);
+    return ParseCanvas(std::move(bytes), loaded, flag);
 }
 
-CanvasStatus ParseCanvas(std::vector<uint8_t> bytes, std::vector<kinemo::ZonePtr>& loaded) {
+CanvasStatus ParseCanvas(std::vector<uint8_t> bytes, std::vector<kinemo::ZonePtr>& loaded,
+                         std::optional<RunMoment>* flag) {
     loaded.clear();
+    if (flag) flag->reset();
     CanvasStatus status;
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
+    if (bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kMagic, kMagicSize) == 0)
+        status.version = 1;
+    else if (bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kMagic2, kMagicSize) == 0)
+        status.version = 2;
+    if (status.version == 0) {
         // A file of 6 to 9 bytes beginning with "CANVAS" lacks its count: a cut canvas, but
         // nothing in it can be read either.
         status.fault = CanvasFault::NotACanvas;
@@ -121,28 +185,65 @@ CanvasStatus ParseCanvas(std::vector<uint8_t> bytes, std::vector<kinemo::ZonePtr
         // Loading activates a zone; the caller activates the lines in file order when it takes
         // them, after the old ones have given up their slots.
         zone->Free();
+        if (status.version == 2) {
+            const int32_t kind = stream->Eof() ? -1 : stream->ReadByte();
+            if (kind < 0 || kind >= kLineKindCount) {
+                status.fault = CanvasFault::DamagedLine;
+                break;
+            }
+            // A normal line stays as its record has it; the others become their kind.
+            if (kind != LINE_NORMAL) SetKind(*zone, kind);
+        }
         loaded.push_back(std::move(zone));
         ++status.linesRead;
     }
+    if (status && status.version == 2) {
+        const int32_t hasFlag = stream->Eof() ? -1 : stream->ReadByte();
+        RunMoment read;
+        if (hasFlag == 1 ? !ReadFlag(*stream, read) : hasFlag != 0)
+            status.fault = CanvasFault::DamagedFlag;
+        else if (hasFlag == 1 && flag)
+            *flag = std::move(read);
+    }
     if (status && !stream->Eof()) status.fault = CanvasFault::TrailingBytes;
-    if (!status) loaded.clear();
+    if (!status) {
+        loaded.clear();
+        if (flag) flag->reset();
+    }
     return status;
 }
 
-void WriteCanvas(const kinemo::StreamPtr& out, const std::vector<kinemo::ZonePtr>& lines) {
-    int32_t count = 0;
-    for (const kinemo::ZonePtr& line : lines) count += line ? 1 : 0;
-    out->WriteString(kMagic);
-    out->WriteInt(count);
+int32_t CanvasVersionFor(const std::vector<kinemo::ZonePtr>& lines, const RunMoment* flag) {
+    if (flag) return 2;
+    // A scenery line is one in group 0, which a version 1 record keeps: only a boost line needs
+    // the kind byte.
     for (const kinemo::ZonePtr& line : lines)
-        if (line) line->Save(out, 0, 1);
+        if (line && KindOf(*line) == LINE_BOOST) return 2;
+    return 1;
 }
 
-CanvasStatus SaveCanvasFile(const std::string& path, const std::vector<kinemo::ZonePtr>& lines) {
+void WriteCanvas(const kinemo::StreamPtr& out, const std::vector<kinemo::ZonePtr>& lines, const RunMoment* flag) {
+    const int32_t version = CanvasVersionFor(lines, flag);
+    int32_t count = 0;
+    for (const kinemo::ZonePtr& line : lines) count += line ? 1 : 0;
+    out->WriteString(version == 1 ? kMagic : kMagic2);
+    out->WriteInt(count);
+    for (const kinemo::ZonePtr& line : lines) {
+        if (!line) continue;
+        line->Save(out, 0, 1);
+        if (version == 2) out->WriteByte(KindOf(*line));
+    }
+    if (version == 1) return;
+    out->WriteByte(flag ? 1 : 0);
+    if (flag) WriteFlag(*out, *flag);
+}
+
+CanvasStatus SaveCanvasFile(const std::string& path, const std::vector<kinemo::ZonePtr>& lines,
+                            const RunMoment* flag) {
     // No backup and no extension rule: Save As adds ".rdc" itself, and Save replaces the file the
     // user opened.
     const kinemo::TSaveResult result = kinemo::SaveNamedFile(path, {}, [&](kinemo::TSaveTarget& target) {
-        WriteCanvas(target.Stream(), lines);
+        WriteCanvas(target.Stream(), lines, flag);
         return true;
     });
     CanvasStatus status;

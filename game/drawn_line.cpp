@@ -8,7 +8,6 @@ namespace {
 
 // A drawn line changes on every move, so its quadtree is kept to a single cell.
 constexpr float kLineFriction = 0;
-constexpr int32_t kLineGroup = 2;
 constexpr int32_t kLineTreeLevel = 1;
 constexpr float kLineAlpha = 0.6f;
 
@@ -19,7 +18,7 @@ constexpr float kMinPointSpacingSquared = 100;
 
 kinemo::ZonePtr CreateDrawnLine(std::vector<float> points, int32_t red, int32_t green, int32_t blue) {
     kinemo::ZonePtr line =
-        kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, kLineFriction, kLineGroup, kLineTreeLevel);
+        kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, kLineFriction, kDrawnLineGroup, kLineTreeLevel);
     if (!line) return line;
     // A zone made from coordinates keeps them as they are, while one read from a file (and every
     // vertex added or moved later) gets them through the zone's transform, which can differ in

@@ -9,6 +9,9 @@
 
 namespace rundel {
 
+/// The collision group of every drawn line: the sled's masses are in group 1, so they meet it.
+inline constexpr int32_t kDrawnLineGroup = 2;
+
 /// A new active line through the points (x0, y0, x1, y1, ...) with the settings of every drawn
 /// line: style LINE, no friction, group 2 (the sled's masses are in group 1, so they meet every
 /// line), a one-cell quadtree, the colour given (0..255), alpha 0.6 and alpha blending. None for

@@ -49,7 +49,7 @@ bool MayReplace(const std::string& path) {
 }
 
 int WriteTo(const std::string& path) {
-    const CanvasStatus status = SaveCanvasFile(path, lines);
+    const CanvasStatus status = SaveCanvasFile(path, lines, Game().flag ? &*Game().flag : nullptr);
     if (!status) {
         Ask().Notify("Could not save \"" + path + "\": " + DescribeCanvasFault(status) + ".");
         return 0;
@@ -92,8 +92,11 @@ void ClearCanvas() {
     currentLine.reset();
     ClearRedo();
     ForgetErasedLines();
-    // The last and best runs belong to the lines that made them.
+    // The last and best runs, their ghost and the flag belong to the lines that made them.
     Game().runHistory = RunHistory{};
+    ClearGhost();
+    Game().flag.reset();
+    Game().runStart.reset();
     // A drag still held (a shortcut pressed mid-stroke) has no line left to extend.
     drawing = 0;
 }
@@ -129,7 +132,8 @@ void OpenCanvas() {
 
 int OpenCanvasFile(const std::string& path) {
     std::vector<kinemo::ZonePtr> loaded;
-    const CanvasStatus status = ReadCanvas(path, loaded);
+    std::optional<RunMoment> flag;
+    const CanvasStatus status = ReadCanvas(path, loaded, &flag);
     if (!status) {
         Ask().Notify("Could not open \"" + path + "\": " + DescribeCanvasFault(status) + ".");
         return 0;
@@ -139,6 +143,7 @@ int OpenCanvasFile(const std::string& path) {
     ClearCanvas();
     lines = std::move(loaded);
     for (const kinemo::ZonePtr& line : lines) line->Activate();
+    Game().flag = std::move(flag);
     EnterEditingMode();
     NameAfter(path);
     linesChanged = 0;

@@ -9,11 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/ghost_run.h"
 #include "game/line_tiles.h"
+#include "game/run_moment.h"
 #include "game/run_record.h"
+#include "game/run_timeline.h"
 #include "physics/zones/zone.h"
 #include "platform/image.h"
 
@@ -118,6 +122,23 @@ struct GameState {
     /// that no speed takes the sled through a line; 0 (the start): contacts only where the masses
     /// end each step. Switched with T (swept_contacts.h); kept for the program's run only.
     int32_t sweptContacts = 0;
+
+    // --- Shaping a run: line kinds, the timeline, the flag, the ghost, real time.
+    /// The LineKind of the lines drawn from now on (line_kind.h); kept for the program's run.
+    int32_t lineKind = 0;
+    /// The run so far, to go back along (run_timeline.h); empty outside a run.
+    RunTimeline timeline;
+    /// Where Play starts a run when set (run_flag.h); kept in the canvas file.
+    std::optional<RunMoment> flag;
+    /// The flag the run under way (or the last one, which can still be saved as an animation)
+    /// started at; none for a run from the true start.
+    std::optional<RunMoment> runStart;
+    /// The best run of this canvas, drawn beside the run under way (ghost_run.h).
+    GhostRun ghost;
+    int32_t ghostShown = 1;  ///< 1 while the ghost is drawn; G switches
+    int32_t seeking = 0;     ///< 1 while the left button drags along the timeline strip
+    /// The read-out says the run is behind the clock until the run reaches this step (main_loop.h).
+    int32_t behindClockUntil = -1;
 };
 
 /// The one game state. The names below reach its fields.

@@ -6,8 +6,10 @@
 #include "game/drawn_line.h"
 #include "game/game_state.h"
 #include "game/line_eraser.h"
+#include "game/line_kind.h"
 #include "game/gui_host.h"
 #include "game/render_scene.h"
+#include "game/timeline_strip.h"
 #include "physics/core/physics.h"
 
 namespace rundel {
@@ -31,6 +33,8 @@ void MouseDown(int32_t button, float x, float y) {
     lastY = wy;
     Game().pointerX = x;
     Game().pointerY = y;
+    // The timeline's strip takes the left button, also while playing (it pauses the run).
+    if (button == BUTTON_LEFT && !eraser && StripMouseDown(x, y)) return;
     if (playing) return;
     if (button == BUTTON_LEFT && eraser) {
         // The eraser's click never draws, also where there is no line to take.
@@ -38,6 +42,7 @@ void MouseDown(int32_t button, float x, float y) {
     } else if (button == BUTTON_LEFT) {
         drawing = 1;
         currentLine = CreateDrawnLine({wx, wy, wx, wy}, lineRed, lineGreen, lineBlue);
+        if (currentLine) SetKind(*currentLine, Game().lineKind);
         lines.push_back(currentLine);
         ClearRedo();
         linesChanged = 1;
@@ -52,8 +57,12 @@ void MouseDown(int32_t button, float x, float y) {
 void MouseMove(float x, float y, int32_t held) {
     // A drag whose button is no longer held lost its release (to a dialog, or outside the
     // window): it is over, and the move takes no part in it.
-    if (!(held & HELD_LEFT)) drawing = 0;
+    if (!(held & HELD_LEFT)) drawing = Game().seeking = 0;
     if (!(held & HELD_RIGHT)) panning = 0;
+    if (Game().seeking) {
+        StripMouseMove(x);
+        return;
+    }
     const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
     if (drawing && currentLine) {
         // The line now differs from what Undo recorded, so nothing can be given back any more.
@@ -75,6 +84,7 @@ void MouseMove(float x, float y, int32_t held) {
 void MouseUp(int32_t button) {
     if (button == BUTTON_LEFT) {
         drawing = 0;
+        Game().seeking = 0;
         RenderScene();
     } else if (button == BUTTON_RIGHT) {
         panning = 0;
@@ -83,6 +93,7 @@ void MouseUp(int32_t button) {
 
 void EndDrags() {
     drawing = 0;
+    Game().seeking = 0;
     panning = 0;
 }
 
@@ -132,6 +143,12 @@ void Redo() {
         taken.line->VertAddLast(taken.x, taken.y);
     }
     linesChanged = 1;
+    RenderScene();
+}
+
+void ChooseLineKind(int32_t kind) {
+    if (kind < 0 || kind >= kLineKindCount) return;
+    Game().lineKind = kind;
     RenderScene();
 }
 

@@ -40,6 +40,10 @@ void Redo();
 /// Forgets everything Redo could give back; for anything that replaces the lines (New, Open).
 void ClearRedo();
 
+/// Makes the lines started from now on of `kind` (a LineKind, line_kind.h; others are ignored)
+/// and draws the frame, whose read-out names a kind other than normal. Works in every mode.
+void ChooseLineKind(int32_t kind);
+
 /// Asks for the colour of the lines started from now on, starting from the current one; a
 /// cancel keeps it. Draws nothing.
 void SelectColor();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/line_kind.h"
 #include "game/render_scene.h"
 #include "physics/core/physics.h"
 
@@ -19,7 +20,7 @@ bool Overlap(const TBox& a, const TBox& b) {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// Everything TZone::Draw reads from the zone, hashed: two equal fingerprints draw the same.
+// Everything DrawLine reads from the zone, hashed: two equal fingerprints draw the same.
 class Fingerprint {
   public:
     void Add(float v) {
@@ -41,6 +42,7 @@ uint64_t FingerprintOf(const TZone& zone) {
     f.Add(static_cast<uint64_t>(static_cast<uint32_t>(zone.style)));
     f.Add(static_cast<uint64_t>(static_cast<uint32_t>(zone.blend)));
     f.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(zone.image.get())));
+    f.Add(static_cast<uint64_t>(KindOf(zone)));
     return f.hash;
 }
 
@@ -132,7 +134,7 @@ bool LineTiles::Make(Tile& tile, const std::vector<kinemo::ZonePtr>& lines) {
     gfx::GetOrigin(originX, originY);
     gfx::SetOrigin(0, 0);
     for (size_t i = 0; i < cachedCount; ++i) {
-        if (records[i].drawn && Overlap(records[i].box, box)) lines[i]->Draw();
+        if (records[i].drawn && Overlap(records[i].box, box)) DrawLine(*lines[i]);
     }
     gfx::EndRenderTarget();
     gfx::SetOrigin(originX, originY);

@@ -2,7 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/render_scene.h"
-#include "game/simulation.h"
+#include "game/timeline_strip.h"
 
 namespace rundel {
 
@@ -15,9 +15,8 @@ void SetPlaySpeed(int32_t divisor) {
 int StepOnce() {
     // Editing has no run to advance: the sled waits at the start for Play.
     if (playing || !Game().run.started) return 0;
-    StepGame();
-    RenderScene();
-    return 1;
+    const int32_t before = Game().run.steps;
+    return StepTimeline(1) != before ? 1 : 0;
 }
 
 }  // namespace rundel

@@ -6,12 +6,16 @@
 #include <numbers>
 
 #include "game/edit_view.h"
+#include "game/ghost_run.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_eraser.h"
+#include "game/line_kind.h"
 #include "game/line_tiles.h"
+#include "game/run_flag.h"
 #include "game/run_readout.h"
 #include "game/sled.h"
+#include "game/timeline_strip.h"
 #include "physics/core/physics.h"
 #include "physics/zones/zone_bounds.h"
 #include "platform/draw.h"
@@ -65,7 +69,7 @@ void DrawLines(const std::vector<kinemo::ZonePtr>& list, size_t first) {
         if (cull && (!kinemo::ZoneDrawnBounds(*line, margin, box) || box.maxX < minX || box.minX > maxX ||
                      box.maxY < minY || box.minY > maxY))
             continue;
-        line->Draw();
+        DrawLine(*line);
     }
 }
 
@@ -98,9 +102,12 @@ void DrawScene() {
     Tiles().Draw(lines);
     DrawEraserHighlight();
 
+    DrawFlag();
+    DrawGhost();
     if (sled) sled->Draw();
 
     DrawRunReadout();
+    DrawTimelineStrip();
 
     gfx::SetColor(255, 255, 255);
     gfx::SetScale(0.5f, 0.5f);

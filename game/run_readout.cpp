@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/game_state.h"
+#include "game/line_kind.h"
 #include "game/stroke_text.h"
 #include "platform/draw.h"
 
@@ -45,10 +46,20 @@ std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& hi
     return lines;
 }
 
-void DrawRunReadout() {
+std::vector<std::string> GameReadoutLines() {
     const GameState& game = Game();
     std::vector<std::string> lines = ReadoutLines(game.run, game.runHistory, game.playSpeedDivisor);
     if (game.sweptContacts) lines.push_back("SWEPT CONTACTS");
+    if (playing && game.run.steps < game.behindClockUntil) lines.push_back("BEHIND THE CLOCK");
+    if (game.lineKind == LINE_BOOST) lines.push_back("DRAWING BOOST LINES");
+    if (game.lineKind == LINE_SCENERY) lines.push_back("DRAWING SCENERY LINES");
+    if (game.flag) lines.push_back(Format("FLAG AT %.2f S", StepsToSeconds(game.flag->run.steps)));
+    if (!game.ghostShown && !game.ghost.track.poses.empty()) lines.push_back("GHOST HIDDEN");
+    return lines;
+}
+
+void DrawRunReadout() {
+    const std::vector<std::string> lines = GameReadoutLines();
     if (lines.empty()) return;
 
     const gfx::SavedState saved = gfx::SavedState::Current();

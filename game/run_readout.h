@@ -19,7 +19,12 @@ namespace rundel {
 std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& history,
                                       int32_t playSpeedDivisor);
 
-/// Draws the game's read-out (ReadoutLines of the game state) in the top-left corner of the
+/// The game's read-out: ReadoutLines of the game's run, then what else the game tells: swept
+/// contacts, a run behind the clock, the kind of line being drawn when not normal, the flag's time,
+/// a hidden ghost.
+std::vector<std::string> GameReadoutLines();
+
+/// Draws the game's read-out (GameReadoutLines) in the top-left corner of the
 /// current context, dark strokes on a pale plate; draws nothing when it has no lines. Puts back
 /// every drawing state value it changes.
 void DrawRunReadout();

@@ -23,6 +23,11 @@ struct RunRecord {
     float speed = 0;           ///< world units the sled's first mass moved in the last step
     int32_t crashStep = -1;    ///< the step in which the rider came loose; -1 while he is on
     int32_t fellOffStep = -1;  ///< the step in which the sled was found far below every line; -1 before
+    /// The step from which the sled could touch no line any more (falling below the lowest), from
+    /// which its distance stops counting; -1 before.
+    int32_t outOfReachStep = -1;
+
+    bool operator==(const RunRecord&) const = default;
 };
 
 /// Finished runs of this canvas since it was started or opened.
@@ -37,10 +42,18 @@ inline double StepsToSeconds(int32_t steps) {
     return static_cast<double>(steps) / kStepsPerSecond;
 }
 
-/// Books one step into `run`: the sled's first mass moved from (fromX, fromY) to (toX, toY);
-/// `riderOn` tells whether the rider is still tied to the sled, `fellOff` whether the sled is now
-/// far below every line. The first step in which either changes is kept.
-void RecordStep(RunRecord& run, float fromX, float fromY, float toX, float toY, bool riderOn, bool fellOff);
+/// What one step did to the sled besides moving it.
+struct StepOutcome {
+    bool riderOn = true;     ///< the rider is still tied to the sled
+    bool fellOff = false;    ///< the sled is now far below every line (the run stops)
+    bool outOfReach = false; ///< the sled can touch no line any more (its distance stops counting)
+};
+
+/// Books one step into `run`: the sled's first mass moved from (fromX, fromY) to (toX, toY). The
+/// move counts towards the distance until the sled is out of reach of every line, so that a fall
+/// into the void scores nothing. The first step of a crash, a fall off the track and the sled
+/// going out of reach is kept.
+void RecordStep(RunRecord& run, float fromX, float fromY, float toX, float toY, const StepOutcome& outcome);
 
 /// Closes `run` into `history`: it becomes the last run, and the best when it went farther.
 void FinishRun(RunHistory& history, const RunRecord& run);

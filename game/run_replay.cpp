@@ -1,8 +1,10 @@
 #include "game/run_replay.h"
 
 #include <memory>
+#include <optional>
 
 #include "game/game_state.h"
+#include "game/run_moment.h"
 #include "game/run_record.h"
 #include "game/simulation.h"
 #include "game/sled.h"
@@ -19,7 +21,7 @@ namespace {
 class BorrowedGame {
   public:
     BorrowedGame()
-        : liveSled(sled), x(camX), y(camY), wasPlaying(playing), liveRun(Game().run), liveSpeed(Game().playSpeedDivisor) {
+        : liveSled(sled), runStart(Game().runStart), x(camX), y(camY), wasPlaying(playing), liveRun(Game().run), liveSpeed(Game().playSpeedDivisor) {
         kinemo::TPhysics::GetBounds(minX, minY, maxX, maxY);
         if (liveSled && liveSled->ab) liveSled->ab->DeActivate();
         sled = TSled::Create();
@@ -28,6 +30,11 @@ class BorrowedGame {
         Game().run = RunRecord{};
         Game().run.started = 1;
         Game().playSpeedDivisor = 1;
+        // The replay's frames show the run alone: no timeline strip, no ghost.
+        liveTimeline = std::move(Game().timeline);
+        Game().timeline.Clear();
+        ghostShown = Game().ghostShown;
+        Game().ghostShown = 0;
     }
     ~BorrowedGame() {
         if (sled && sled->ab) {
@@ -41,17 +48,24 @@ class BorrowedGame {
         playing = wasPlaying;
         Game().run = liveRun;
         Game().playSpeedDivisor = liveSpeed;
+        Game().timeline = std::move(liveTimeline);
+        Game().ghostShown = ghostShown;
         kinemo::TPhysics::SetBounds(minX, minY, maxX, maxY);
     }
+    /// Where the borrowed game's run started: its flag, or none for the true start.
+    const std::optional<RunMoment>& StartsAt() const { return runStart; }
     BorrowedGame(const BorrowedGame&) = delete;
     BorrowedGame& operator=(const BorrowedGame&) = delete;
 
   private:
     std::shared_ptr<TSled> liveSled;
+    std::optional<RunMoment> runStart;
     float x, y;
     int32_t wasPlaying;
     RunRecord liveRun;
     int32_t liveSpeed;
+    RunTimeline liveTimeline;
+    int32_t ghostShown = 1;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
@@ -59,24 +73,31 @@ class BorrowedGame {
 
 int32_t RunToReplay() {
     if (playing) return 0;
-    return Game().run.steps > 0 ? Game().run.steps : Game().lastRunSteps;
+    // Counted from where the run started: the true start, or its flag.
+    const int32_t end = Game().run.steps > 0 ? Game().run.steps : Game().lastRunSteps;
+    const int32_t start = Game().runStart ? Game().runStart->run.steps : 0;
+    return end > start ? end - start : 0;
 }
 
 int32_t ReplayRun(int32_t steps, int32_t stepsPerFrame, const std::function<bool(int32_t step)>& frame) {
     if (stepsPerFrame < 1) stepsPerFrame = 1;
     BorrowedGame borrowed;
     if (!sled || !sled->ab) return 0;
+    // A run that started at a flag starts there again, with its figures.
+    if (borrowed.StartsAt() && !ApplyMoment(*borrowed.StartsAt())) return 0;
+    const int32_t first = Game().run.steps;
     int32_t frames = 0;
     // The window draws after each step with the camera where that step's start put it, and the
     // run's first frame at the start, where Return to start left the view.
-    if (!frame(0)) return frames;
+    if (!frame(first)) return frames;
     ++frames;
-    for (int32_t step = 1; step <= steps; ++step) {
+    const int32_t end = first + steps;
+    for (int32_t step = first + 1; step <= end; ++step) {
         StepGame();
         const RunRecord& run = Game().run;
-        const bool last = step == steps || (run.crashStep >= 0 && step >= run.crashStep + kStepsAfterCrash) ||
+        const bool last = step == end || (run.crashStep >= 0 && step >= run.crashStep + kStepsAfterCrash) ||
                           run.fellOffStep >= 0;
-        if (step % stepsPerFrame == 0 || last) {
+        if ((step - first) % stepsPerFrame == 0 || last) {
             if (!frame(step)) return frames;
             ++frames;
         }

@@ -10,15 +10,16 @@ namespace rundel {
 /// Steps shown after the head struck: two seconds at 60 steps a second.
 constexpr int32_t kStepsAfterCrash = 120;
 
-/// The steps of the run that can be saved as an animation: the steps of the run under way while
-/// paused, of the run the last Return to start ended while editing, 0 while playing or when
-/// there is no run.
+/// The steps of the run that can be saved as an animation, counted from where it started (the
+/// start or its flag): of the run under way while paused, of the run the last Return to start
+/// ended while editing, 0 while playing or when there is no run.
 int32_t RunToReplay();
 
-/// Plays `steps` steps of the canvas's lines from the start with a sled of its own, stopping
+/// Plays `steps` steps of the canvas's lines from where the run started (the start, or the flag
+/// it started at, `runStart`) with a sled of its own, stopping
 /// kStepsAfterCrash steps after the head struck, or where the sled fell off the track (where the
-/// game stops a run). `frame` is called with the step number before
-/// the first step (0) and after every `stepsPerFrame`-th step, with the view set as the playing
+/// game stops a run). `frame` is called with the step number where the run starts (0, or the
+/// flag's step) and after every `stepsPerFrame`-th step from there, with the view set as the playing
 /// window sets it (the camera on the replayed sled, playing zoom), so DrawScene draws the frame
 /// the window showed at that step; returning false stops the replay. The game's own sled, view
 /// and mode are as they were afterwards, and the world's lines are not touched. Returns the

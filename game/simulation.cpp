@@ -22,7 +22,7 @@ void CreateGameWorld() {
 CanvasStatus StartHeadlessGame(const std::string& path) {
     StartUp();
     CreateGameWorld();
-    const CanvasStatus status = ReadCanvas(path, lines);
+    const CanvasStatus status = ReadCanvas(path, lines, &Game().flag);
     if (status)
         for (const kinemo::ZonePtr& line : lines) line->Activate();
     return status;
@@ -39,7 +39,12 @@ void StepGame() {
     kinemo::TPhysics::Update();
     if (!sled) return;
     const float x = sled->GetX(), y = sled->GetY();
-    RecordStep(Game().run, fromX, fromY, x, y, RiderAttached(*sled), FellOffEveryLine(y, lines));
+    StepOutcome outcome;
+    outcome.riderOn = RiderAttached(*sled);
+    outcome.fellOff = FellOffEveryLine(y, lines);
+    // Once out of reach the sled stays so: the lines are not looked at again in this run.
+    outcome.outOfReach = Game().run.outOfReachStep >= 0 || OutOfReachOfLines(y, y - fromY, lines);
+    RecordStep(Game().run, fromX, fromY, x, y, outcome);
 }
 
 }  // namespace rundel

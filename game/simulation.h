@@ -15,7 +15,8 @@ void CreateGameWorld();
 
 /// The game as the programs without a window play it: the library started, the game's world and
 /// sled, and the canvas at `path` read into `lines` and activated in file order, as Open does (the
-/// step visits zones by slot). A canvas that cannot be read leaves `lines` empty and says why.
+/// step visits zones by slot), its flag into the game's flag. A canvas that cannot be read leaves
+/// `lines` empty and says why.
 CanvasStatus StartHeadlessGame(const std::string& path);
 
 /// Lets go of everything StartHeadlessGame made: the game's state, then the world, so that the

@@ -1,6 +1,7 @@
 #include "game/sled.h"
 
 #include "game/game_state.h"
+#include "game/run_moment.h"
 #include "physics/core/col_event.h"
 #include "platform/embedded.h"
 #include "platform/hooks.h"
@@ -60,10 +61,7 @@ kinemo::ObjectPtr CollisionHook(int, const kinemo::ObjectPtr& data, const kinemo
     if (!event || event->GetID() != kinemo::TColEvent::MASS_ZONE) return data;
     const kinemo::MassPtr mass = event->GetMass1();
     if (!mass || mass->GetName() != "head") return data;
-    const kinemo::AdvBodyPtr body = sled ? sled->ab : nullptr;
-    if (!body) return data;
-    for (int32_t i = TSled::kFirstRiderLink; i <= body->ConMaxIndex(); ++i)
-        if (body->ConExists(i)) body->ConRemove(i);
+    if (sled) CutRiderLoose(*sled);
     return data;
 }
 

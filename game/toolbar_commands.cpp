@@ -7,6 +7,7 @@
 #include "game/gui_host.h"
 #include "game/line_editing.h"
 #include "game/render_scene.h"
+#include "game/run_flag.h"
 #include "game/sled.h"
 
 namespace rundel {
@@ -77,6 +78,9 @@ void EnableModeItems(GameMode mode) {
 void EnterEditingMode() {
     if (sled) sled->reset();
     Game().run = RunRecord{};
+    Game().timeline.Clear();
+    Game().seeking = 0;
+    Game().behindClockUntil = -1;
     StopPlayTimer();
     EnableModeItems(MODE_EDITING);
     playing = 0;
@@ -84,7 +88,10 @@ void EnterEditingMode() {
 }
 
 void ReturnToStart() {
-    if (Game().run.started) FinishRun(Game().runHistory, Game().run);
+    if (Game().run.started) {
+        FinishRun(Game().runHistory, Game().run);
+        OfferGhost(Game().timeline.Poses(), Game().run);
+    }
     // The run that ends here can still be saved as an animation while editing.
     const int32_t endedRun = Game().run.steps;
     EnterEditingMode();
@@ -93,12 +100,25 @@ void ReturnToStart() {
 }
 
 void Play() {
-    // A new timer counts from 0 again; the main loop compares counts for inequality only.
+    GameState& game = Game();
+    game.seeking = 0;
+    if (!game.run.started) {
+        // A new run starts at the flag when there is one, and its timeline starts there.
+        game.runStart.reset();
+        if (StartAtFlag()) game.runStart = game.flag;
+        game.run.started = 1;
+        game.timeline.Start();
+    } else {
+        // Lines changed while paused take effect from here on: the steps the timeline holds
+        // beyond this one no longer follow.
+        game.timeline.CheckLines();
+    }
+    // A new timer counts from 0 again, and the main loop steps for every tick since this count.
     timer = host->CreateTimer(60);
+    lastTicks = host->TimerTicks(timer);
     EnableModeItems(MODE_PLAYING);
     playing = 1;
-    Game().run.started = 1;
-    Game().ticksSinceStep = 0;
+    game.ticksSinceStep = 0;
     // A run from the start replaces the one kept from before as the run to save.
     if (Game().run.steps == 0) Game().lastRunSteps = 0;
 }

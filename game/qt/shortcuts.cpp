@@ -8,9 +8,13 @@
 #include "game/export_run.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
+#include "game/ghost_run.h"
 #include "game/line_editing.h"
+#include "game/line_kind.h"
 #include "game/play_speed.h"
+#include "game/run_flag.h"
 #include "game/swept_contacts.h"
+#include "game/timeline_strip.h"
 #include "game/toolbar_commands.h"
 
 namespace rundel::qt {
@@ -94,11 +98,30 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
         QObject::connect(speed, &QAction::triggered, window, [divisor] { SetPlaySpeed(divisor); });
         window->addAction(speed);
     }
-    // One step while paused; held down, it steps on at the key's repeat rate.
-    auto* step = new QAction(window);
-    step->setShortcut(QKeySequence(Qt::Key_Period));
-    QObject::connect(step, &QAction::triggered, window, [] { StepOnce(); });
-    window->addAction(step);
+    // Along the run while paused: . and , one step forward and back, with Shift (on most layouts
+    // > and <) one second; held down, they move on at the key's repeat rate.
+    const auto bindStep = [window](const QList<QKeySequence>& keys, int32_t steps) {
+        auto* step = new QAction(window);
+        step->setShortcuts(keys);
+        QObject::connect(step, &QAction::triggered, window, [steps] { StepTimeline(steps); });
+        window->addAction(step);
+    };
+    bindStep({QKeySequence(Qt::Key_Period)}, 1);
+    bindStep({QKeySequence(Qt::Key_Comma)}, -1);
+    bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Period), QKeySequence(Qt::Key_Greater)}, kStepsPerSecondKey);
+    bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Comma), QKeySequence(Qt::Key_Less)}, -kStepsPerSecondKey);
+    // Line kinds, the flag and the ghost.
+    for (const auto& [key, kind] : {std::pair{Qt::Key_N, LINE_NORMAL}, std::pair{Qt::Key_B, LINE_BOOST},
+                                    std::pair{Qt::Key_L, LINE_SCENERY}}) {
+        auto* choose = new QAction(window);
+        choose->setShortcut(QKeySequence(key));
+        choose->setAutoRepeat(false);
+        QObject::connect(choose, &QAction::triggered, window, [kind] { ChooseLineKind(kind); });
+        window->addAction(choose);
+    }
+    bindKey(QKeySequence(Qt::Key_K), [] { SetFlag(); });
+    bindKey(QKeySequence(Qt::SHIFT | Qt::Key_K), [] { RemoveFlag(); });
+    bindKey(QKeySequence(Qt::Key_G), &ToggleGhost);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_E), [] { ExportRun(); });
     bindKey(QKeySequence(Qt::Key_T), &ToggleSweptContacts);
 }

@@ -1,9 +1,11 @@
 // rundel-sim: plays a canvas without a window. The world, the sled, its collision hook, the
 // canvas reader and the step are the game's own, so a run here is the run the game would show.
 //
-//   rundel-sim CANVAS [--steps N] [--every K] [--exact]
+//   rundel-sim CANVAS [--steps N] [--every K] [--exact] [--from-flag]
 //
-// Steps N times (default 600) and, after every K-th step (default 1), prints one JSON line:
+// With --from-flag the run starts at the canvas's flag, as Play starts it in the game (the step
+// numbers, time and distance go on from the flag's); a canvas without a flag is refused. Steps N
+// times (default 600) and, after every K-th step (default 1), prints one JSON line:
 //   {"step":S,"crashed":0|1,"masses":[[slot,x,y],...],"time":T,"distance":D,"crashStep":C|null,
 //    "fellOffStep":F|null}
 // with every mass slot of the live sled body in slot order. Coordinates have four decimals, or
@@ -29,6 +31,7 @@
 
 #include "game/canvas_file.h"
 #include "game/game_state.h"
+#include "game/run_flag.h"
 #include "game/run_record.h"
 #include "game/simulation.h"
 #include "game/sled.h"
@@ -38,7 +41,7 @@ namespace {
 constexpr int kBadInput = 2;
 
 int Usage(const char* message) {
-    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K] [--exact]\n", message);
+    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K] [--exact] [--from-flag]\n", message);
     return kBadInput;
 }
 
@@ -98,11 +101,13 @@ void PrintState(std::string& out, const rundel::RunRecord& run, kinemo::TAdvBody
 int main(int argc, char** argv) {
     std::string path;
     int steps = 600, every = 1;
-    bool exact = false;
+    bool exact = false, fromFlag = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--exact") {
             exact = true;
+        } else if (arg == "--from-flag") {
+            fromFlag = true;
         } else if (arg == "--steps" || arg == "--every") {
             if (!ParseCount(i + 1 < argc ? argv[i + 1] : nullptr, arg == "--steps" ? steps : every))
                 return Usage((arg + " needs a positive whole number").c_str());
@@ -122,6 +127,12 @@ int main(int argc, char** argv) {
     if (!status) {
         std::fprintf(stderr, "rundel-sim: cannot play \"%s\": %s\n", path.c_str(),
                      rundel::DescribeCanvasFault(status).c_str());
+        rundel::EndHeadlessGame();
+        return kBadInput;
+    }
+    if (fromFlag && !rundel::StartAtFlag()) {
+        std::fprintf(stderr, "rundel-sim: cannot play \"%s\" from its flag: %s\n", path.c_str(),
+                     rundel::Game().flag ? "the flag does not fit the sled" : "the canvas has no flag");
         rundel::EndHeadlessGame();
         return kBadInput;
     }

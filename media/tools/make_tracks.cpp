@@ -16,6 +16,7 @@
 
 #include "game/canvas_file.h"
 #include "game/drawn_line.h"
+#include "game/line_kind.h"
 #include "physics/kinemo.h"
 
 namespace {
@@ -28,10 +29,12 @@ struct Rgb {
     int32_t r, g, b;
 };
 
-/// One stroke: the curve the player means to draw, through these points, in one colour.
+/// One stroke: the curve the player means to draw, through these points, in one colour, as a
+/// line of one kind (rundel::LineKind).
 struct Stroke {
     std::vector<Point> plan;
     Rgb colour;
+    int32_t kind = rundel::LINE_NORMAL;
 };
 
 struct Track {
@@ -178,6 +181,17 @@ Track LowCeiling() {
              {{{880, 208}, {1300, 272}, {1800, 312}, {2300, 332}}, kRed}}};
 }
 
+// A valley with a hill the sled could not climb by itself: a boost line drawn up the hill carries
+// it over, onto a long slope down. Scenery (a sun and a hill far behind) is drawn but never met.
+Track BoostHill() {
+    return {"boost_hill",
+            {{{{-140, 30}, {0, 34}, {250, 130}, {550, 280}, {800, 340}, {950, 350}}, kBlack},
+             {{{950, 350}, {1150, 330}, {1400, 260}, {1650, 190}, {1800, 170}}, kRed, rundel::LINE_BOOST},
+             {{{1800, 170}, {2100, 240}, {2600, 420}, {3200, 560}, {3900, 620}}, kBlack},
+             {{{600, -420}, {660, -470}, {720, -420}, {660, -370}, {600, -420}}, kRed, rundel::LINE_SCENERY},
+             {{{1000, 60}, {1500, -150}, {2200, -60}, {2900, 120}}, kGreen, rundel::LINE_SCENERY}}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,12 +202,14 @@ int main(int argc, char** argv) {
     kinemo::KinemoStartup();
     kinemo::TPhysics::Create(800, 600, 0.1f, 0, 2);
     uint32_t seed = 20250611;
-    for (const Track& track : {LongRun(), SteepDrop(), LowCeiling()}) {
+    for (const Track& track : {LongRun(), SteepDrop(), LowCeiling(), BoostHill()}) {
         // A hand of its own for each track, so that redrawing one leaves the others as they are.
         Random random(seed++);
         std::vector<kinemo::ZonePtr> lines;
-        for (const Stroke& stroke : track.strokes)
+        for (const Stroke& stroke : track.strokes) {
             lines.push_back(DrawLine(PointerTrail(stroke.plan, random), stroke.colour));
+            rundel::SetKind(*lines.back(), stroke.kind);
+        }
         const std::string path = std::string(argv[1]) + "/" + track.name + ".rdc";
         const rundel::CanvasStatus status = rundel::SaveCanvasFile(path, lines);
         if (!status) {

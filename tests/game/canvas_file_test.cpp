@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/canvas_file.h"
+#include "game/line_kind.h"
 #include "physics/kinemo.h"
 #include "tests/game/damaged_canvases.h"
 #include "tests/support/temp_dir.h"
@@ -67,15 +69,56 @@ TEST_F(CanvasFile, RoundTripKeepsLinesOrderAndLooks) {
     EXPECT_EQ(CanvasBytes(loaded), ReadFileBytes(dir.File("three.rdc")));
 }
 
+TEST_F(CanvasFile, KindsAndTheFlagNeedTheSecondVersionOnlyWhenUsed) {
+    kinemo::ZonePtr normal = DrawnLine({0, 30, 12, 31, 25, 35}, 255, 0, 0);
+    kinemo::ZonePtr scenery = DrawnLine({-5, 80, 300, 120});
+    SetKind(*scenery, LINE_SCENERY);
+    kinemo::ZonePtr boost = DrawnLine({300, 120, 500, 160});
+    SetKind(*boost, LINE_BOOST);
+    const RunMoment flag = SampleFlag();
+    struct Case {
+        const char* name;
+        std::vector<kinemo::ZonePtr> lines;
+        const RunMoment* flag;
+        int32_t version;
+    };
+    for (const Case& c : {Case{"normal and scenery", {normal, scenery}, nullptr, 1},
+                          Case{"a boost line", {normal, boost, scenery}, nullptr, 2},
+                          Case{"a flag", {normal}, &flag, 2}, Case{"only a flag", {}, &flag, 2}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SaveCanvasFile(dir.File("kinds.rdc"), c.lines, c.flag));
+        const std::string bytes = ReadFileBytes(dir.File("kinds.rdc"));
+        EXPECT_EQ(bytes.substr(0, 6), c.version == 1 ? "CANVAS" : "CANVA2");
+
+        std::vector<kinemo::ZonePtr> loaded;
+        std::optional<RunMoment> loadedFlag;
+        const CanvasStatus status = ReadCanvas(dir.File("kinds.rdc"), loaded, &loadedFlag);
+        ASSERT_TRUE(status) << DescribeCanvasFault(status);
+        EXPECT_EQ(status.version, c.version);
+        ASSERT_EQ(loaded.size(), c.lines.size());
+        for (size_t i = 0; i < loaded.size(); ++i) {
+            EXPECT_EQ(KindOf(*loaded[i]), KindOf(*c.lines[i])) << i;
+            EXPECT_EQ(loaded[i]->origArea, c.lines[i]->origArea) << i;
+        }
+        EXPECT_EQ(loadedFlag.has_value(), c.flag != nullptr);
+        if (c.flag && loadedFlag) {
+            EXPECT_EQ(*loadedFlag, *c.flag);
+        }
+        EXPECT_EQ(CanvasBytes(loaded, loadedFlag ? &*loadedFlag : nullptr), bytes);
+    }
+}
+
 TEST_F(CanvasFile, DamagedFilesAreRejectedWithNothingLeftInTheWorld) {
     const int32_t before = ActiveZones();
     for (const DamagedCanvas& c : DamagedCanvases()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileBytes(dir.File("damaged.rdc"), c.bytes));
         std::vector<kinemo::ZonePtr> loaded;
-        const CanvasStatus status = ReadCanvas(dir.File("damaged.rdc"), loaded);
+        std::optional<RunMoment> flag = SampleFlag();
+        const CanvasStatus status = ReadCanvas(dir.File("damaged.rdc"), loaded, &flag);
         EXPECT_EQ(status.fault, c.fault);
         EXPECT_TRUE(loaded.empty());
+        EXPECT_FALSE(flag);
         EXPECT_EQ(ActiveZones(), before);
         EXPECT_FALSE(DescribeCanvasFault(status).empty());
     }

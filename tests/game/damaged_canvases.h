@@ -3,11 +3,15 @@
 // does not match the lines that follow. Built from a sound canvas of two lines.
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "game/canvas_file.h"
 #include "game/drawn_line.h"
+#include "game/line_kind.h"
+#include "game/run_moment.h"
 #include "physics/core/detail/library_state.h"
 #include "physics/kinemo.h"
 
@@ -32,11 +36,30 @@ inline kinemo::ZonePtr DrawnLine(std::vector<float> points, int32_t red = 0, int
     return CreateDrawnLine(std::move(points), red, green, blue);
 }
 
-/// The bytes of a canvas holding the given lines.
-inline std::string CanvasBytes(const std::vector<kinemo::ZonePtr>& lines) {
+/// The bytes of a canvas holding the given lines, and the flag when given.
+inline std::string CanvasBytes(const std::vector<kinemo::ZonePtr>& lines, const RunMoment* flag = nullptr) {
     auto out = std::make_shared<kinemo::TMemoryStream>();
-    WriteCanvas(out, lines);
+    WriteCanvas(out, lines, flag);
     return std::string(out->Bytes().begin(), out->Bytes().end());
+}
+
+/// A flag of a sled of 11 masses at step 90, the rider on.
+inline RunMoment SampleFlag() {
+    RunMoment flag;
+    flag.run.started = 1;
+    flag.run.steps = 90;
+    flag.run.distance = 412.5;
+    flag.run.speed = 4.5f;
+    flag.camX = 380;
+    flag.camY = 120;
+    for (int i = 0; i < 11 * 4; ++i) flag.masses.push_back(static_cast<float>(i) * 1.5f);
+    return flag;
+}
+
+/// Bytes with the 4-byte little-endian value put at `at`.
+inline std::string WithInt(std::string bytes, size_t at, uint32_t value) {
+    for (size_t k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xff);
+    return bytes;
 }
 
 /// The damaged files, each with the fault the reader must find. Needs a world (zones are made and
@@ -57,6 +80,25 @@ inline std::vector<DamagedCanvas> DamagedCanvases() {
     };
     std::string badRecord = sound;
     badRecord[secondStart + 3] = 'K';  // "ZONE" becomes "ZONK"
+
+    // Version 2: a boost line, a normal one and a flag of 11 masses at the end.
+    kinemo::ZonePtr boost = DrawnLine({0, 30, 50, 40, 100, 60});
+    SetKind(*boost, LINE_BOOST);
+    kinemo::ZonePtr plain = DrawnLine({-20, 80, 200, 120});
+    const RunMoment flag = SampleFlag();
+    const std::string sound2 = CanvasBytes({boost, plain}, &flag);
+    boost->Free();
+    plain->Free();
+    constexpr size_t kFlagBytes = 40 + 11 * 16;
+    const size_t flagStart = sound2.size() - kFlagBytes;
+    const size_t firstKind = sound.size() - CanvasBytes({second}).size() + 10;  // the records are as long
+    std::string badKind = sound2;
+    badKind[firstKind] = 7;
+    std::string badFlagByte = sound2;
+    badFlagByte[flagStart - 1] = 2;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    uint32_t nanBits;
+    std::memcpy(&nanBits, &nan, sizeof nanBits);
     return {
         {"empty", "", CanvasFault::NotACanvas},
         {"short", "CANV", CanvasFault::NotACanvas},
@@ -69,6 +111,18 @@ inline std::vector<DamagedCanvas> DamagedCanvases() {
         {"cut record", sound.substr(0, sound.size() - 7), CanvasFault::DamagedLine},
         {"damaged record", badRecord, CanvasFault::DamagedLine},
         {"trailing bytes", sound + "x", CanvasFault::TrailingBytes},
+        {"v2: unknown line kind", badKind, CanvasFault::DamagedLine},
+        {"v2: cut before the last kind", sound2.substr(0, flagStart - 2), CanvasFault::DamagedLine},
+        {"v2: cut before the flag", sound2.substr(0, flagStart - 1), CanvasFault::DamagedFlag},
+        {"v2: flag byte neither 0 nor 1", badFlagByte, CanvasFault::DamagedFlag},
+        {"v2: flag cut short", sound2.substr(0, sound2.size() - 3), CanvasFault::DamagedFlag},
+        {"v2: flag of a billion masses", WithInt(sound2, flagStart + 36, 1000000000), CanvasFault::DamagedFlag},
+        {"v2: flag of no masses", WithInt(sound2, flagStart + 36, 0), CanvasFault::DamagedFlag},
+        {"v2: flag at a negative step", WithInt(sound2, flagStart, 0xffffffffu), CanvasFault::DamagedFlag},
+        {"v2: flag crashed after its step", WithInt(sound2, flagStart + 12, 91), CanvasFault::DamagedFlag},
+        {"v2: flag rider neither on nor off", WithInt(sound2, flagStart + 32, 2), CanvasFault::DamagedFlag},
+        {"v2: flag mass not a number", WithInt(sound2, flagStart + 40 + 20, nanBits), CanvasFault::DamagedFlag},
+        {"v2: trailing bytes", sound2 + "x", CanvasFault::TrailingBytes},
     };
 }
 

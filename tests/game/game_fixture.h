@@ -101,11 +101,14 @@ class GameWindow : public ::testing::Test {
     }
 
     /// Runs turns of the main loop until `steps` world steps ran or time ran out; returns the
-    /// steps that ran.
+    /// steps that ran. Each turn takes one step, as the loop does while frames keep up with the
+    /// clock: ticks that passed while this slower test build drew are taken as seen.
     static int RunSteps(int steps) {
         int done = 0;
         for (int turns = 0; done < steps && turns < 50 * steps; ++turns) {
             QTest::qWait(5);
+            const int32_t ticks = host ? host->TimerTicks(timer) : lastTicks;
+            if (ticks > lastTicks + 1) lastTicks = ticks - 1;
             done += AfterWait();
         }
         return done;

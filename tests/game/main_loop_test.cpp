@@ -41,30 +41,31 @@ class MainLoop : public GameWindow {
     kinemo::MassPtr probe;
 };
 
-TEST_F(MainLoop, SeveralTicksDuringOneWaitGiveOneStep) {
+TEST_F(MainLoop, ManyTicksDuringOneWaitGiveFourStepsAndTheRestIsLetGo) {
     Play();
     // Busy for about six periods: the wait that follows returns at once.
     std::this_thread::sleep_for(100ms);
     shell->WaitEvent();
     const int32_t ticks = shell->TimerTicks(timer);
     EXPECT_GE(ticks, 5);
-    EXPECT_EQ(AfterWait(), 1);
-    EXPECT_EQ(lastTicks, shell->TimerTicks(timer));
-    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-4f);  // exactly one step of gravity
+    EXPECT_EQ(AfterWait(), kMaxStepsPerFrame);
+    EXPECT_GE(lastTicks, ticks);
+    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f * kMaxStepsPerFrame, 1e-4f);  // four steps of gravity
 
     // No new tick: no step, however often the loop looks.
     if (shell->TimerTicks(timer) == lastTicks) {
         EXPECT_EQ(AfterWait(), 0);
-        EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f, 1e-4f);
+        EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f * kMaxStepsPerFrame, 1e-4f);
     }
 
-    // The next tick ends the next wait and gives the second step.
+    // The next tick ends the next wait and gives the next steps; the ticks let go are not made up.
     int steps = 0;
     while (steps == 0) {
         shell->WaitEvent();
         steps = AfterWait();
     }
-    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.2f, 1e-4f);
+    EXPECT_LE(steps, kMaxStepsPerFrame);
+    EXPECT_NEAR(probe->posY - probe->oldPosY, 0.1f * static_cast<float>(kMaxStepsPerFrame + steps), 1e-4f);
 }
 
 TEST_F(MainLoop, StoppedTimerNeverSteps) {

@@ -8,6 +8,7 @@
 
 #include "game/drawn_line.h"
 #include "game/file_commands.h"
+#include "game/line_kind.h"
 #include "game/run_readout.h"
 #include "game/sled.h"
 #include "game/toolbar_commands.h"
@@ -45,6 +46,7 @@ TEST_F(RunFigures, TheFallLimitLiesBelowTheLowestLineAndNeverAboveTheStart) {
 }
 
 TEST_F(RunFigures, AFreeFallBooksTimeDistanceAndSpeed) {
+    AddLine({-500, 5000, 500, 5000});  // far below: the sled could still land on it
     rundel::Play();
     ASSERT_EQ(TickSteps(30), 30);
     const RunRecord& run = Game().run;
@@ -56,6 +58,36 @@ TEST_F(RunFigures, AFreeFallBooksTimeDistanceAndSpeed) {
     EXPECT_NEAR(run.speed, 3.0f, 1e-4f);
     EXPECT_EQ(run.crashStep, -1);
     EXPECT_EQ(run.fellOffStep, -1);
+    EXPECT_EQ(run.outOfReachStep, -1);
+}
+
+TEST_F(RunFigures, AFallIntoTheVoidScoresNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> lines;
+        int32_t outOfReachStep;  // the first step the sled's first mass is 100 below the lowest line
+    };
+    for (const Case& c : {Case{"an empty canvas", {}, 1},
+                          Case{"a scenery line below", {}, 1},
+                          Case{"a line beside the fall", {{300, 100, 600, 100}}, 63}}) {
+        SCOPED_TRACE(c.name);
+        NewCanvas();
+        for (const auto& points : c.lines) AddLine(points);
+        if (std::string(c.name) == "a scenery line below") {
+            AddLine({-500, 300, 500, 300});
+            SetKind(*lines.back(), LINE_SCENERY);
+        }
+        rundel::Play();
+        ASSERT_EQ(TickSteps(100), 100);
+        const RunRecord& run = Game().run;
+        EXPECT_EQ(run.outOfReachStep, c.outOfReachStep);
+        // The distance is the fall up to that step: 0.1 + 0.2 + ... to the step before it.
+        const int32_t counted = c.outOfReachStep - 1;
+        EXPECT_NEAR(run.distance, 0.1 * counted * (counted + 1) / 2, 1e-3);
+        EXPECT_GT(run.speed, 9.9f) << "the speed is still told";
+        ReturnToStart();
+        EXPECT_NEAR(Game().runHistory.best, 0.1 * counted * (counted + 1) / 2, 1e-3);
+    }
 }
 
 TEST_F(RunFigures, TheCrashIsBookedInTheStepTheRiderCameLoose) {

@@ -1,0 +1,55 @@
+#include "game/ghost_run.h"
+
+#include <cstddef>
+
+#include "game/game_state.h"
+#include "game/render_scene.h"
+#include "game/sled.h"
+#include "physics/core/mass.h"
+#include "platform/draw.h"
+
+namespace rundel {
+
+namespace gfx = kinemo::gfx;
+
+void OfferGhost(const PoseTrack& poses, const RunRecord& run) {
+    GhostRun& ghost = Game().ghost;
+    if (poses.poses.empty() || !(run.distance > 0)) return;
+    if (!ghost.track.poses.empty() && !(run.distance > ghost.distance)) return;
+    ghost.track = poses;
+    ghost.distance = run.distance;
+}
+
+void ClearGhost() {
+    Game().ghost = GhostRun{};
+}
+
+void ToggleGhost() {
+    Game().ghostShown = !Game().ghostShown;
+    RenderScene();
+}
+
+void DrawGhost() {
+    GhostRun& ghost = Game().ghost;
+    if (!Game().ghostShown || !Game().run.started || !sled || !sled->temp) return;
+    const SledPose* pose = ghost.track.At(Game().run.steps);
+    if (!pose) return;
+    if (!ghost.body) ghost.body = sled->temp->Copy(0);
+    if (!ghost.body) return;
+    size_t k = 0;
+    for (int32_t i = 0; i <= ghost.body->MassMaxIndex() && k + 1 < pose->size(); ++i) {
+        if (!ghost.body->MassExists(i)) continue;
+        if (const kinemo::MassPtr mass = ghost.body->MassGet(i)) {
+            mass->posX = mass->oldPosX = (*pose)[k];
+            mass->posY = mass->oldPosY = (*pose)[k + 1];
+        }
+        k += 2;
+    }
+    const gfx::SavedState saved = gfx::SavedState::Current();
+    gfx::SetColor(255, 255, 255);
+    gfx::SetAlpha(kGhostAlpha);
+    ghost.body->Draw();
+    saved.Restore();
+}
+
+}  // namespace rundel

@@ -1,0 +1,170 @@
+#include "game/run_timeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/game_state.h"
+#include "game/line_kind.h"
+#include "game/simulation.h"
+#include "game/sled.h"
+#include "physics/core/mass.h"
+#include "physics/core/physics.h"
+
+namespace rundel {
+
+namespace {
+
+// FNV-1a over 64-bit words.
+class Print {
+  public:
+    void Add(uint64_t v) { hash = (hash ^ v) * 0x100000001b3ull; }
+    void Add(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(static_cast<uint64_t>(bits));
+    }
+    uint64_t hash = 0xcbf29ce484222325ull;
+};
+
+// Keeps every other element from the first on.
+template <class T>
+void KeepEveryOther(std::vector<T>& items) {
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); i += 2) items[kept++] = std::move(items[i]);
+    items.resize(kept);
+}
+
+}  // namespace
+
+uint64_t LinesPrint() {
+    Print print;
+    print.Add(static_cast<uint64_t>(lines.size()));
+    for (const kinemo::ZonePtr& line : lines) {
+        print.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(line.get())));
+        if (!line) continue;
+        print.Add(static_cast<uint64_t>(line->area.size()));
+        for (const float v : line->area) print.Add(v);
+        for (const float v : {line->offsetX, line->offsetY, line->friction}) print.Add(v);
+        print.Add(static_cast<uint64_t>(static_cast<uint32_t>(line->colGroup)));
+        print.Add(static_cast<uint64_t>(static_cast<uint32_t>(line->style)));
+        print.Add(static_cast<uint64_t>(static_cast<uint32_t>(line->aIndex)));
+        print.Add(static_cast<uint64_t>(KindOf(*line)));
+    }
+    return print.hash;
+}
+
+SledPose CurrentPose() {
+    SledPose pose;
+    if (!sled || !sled->ab) return pose;
+    for (int32_t i = 0; i <= sled->ab->MassMaxIndex(); ++i)
+        if (sled->ab->MassExists(i))
+            if (const kinemo::MassPtr mass = sled->ab->MassGet(i)) pose.insert(pose.end(), {mass->posX, mass->posY});
+    return pose;
+}
+
+const SledPose* PoseTrack::At(int32_t step) const {
+    if (poses.empty() || step < first || step > last) return nullptr;
+    const size_t index = static_cast<size_t>((step - first) / stride);
+    return index < poses.size() ? &poses[index] : &poses.back();
+}
+
+size_t PoseTrack::ByteSize() const {
+    size_t bytes = poses.capacity() * sizeof(SledPose);
+    for (const SledPose& pose : poses) bytes += pose.capacity() * sizeof(float);
+    return bytes;
+}
+
+void RunTimeline::Clear() {
+    keyframes.clear();
+    last = -1;
+    interval = kFirstInterval;
+    poses = PoseTrack{};
+}
+
+void RunTimeline::Start() {
+    Clear();
+    const int32_t step = Game().run.steps;
+    poses.first = step;
+    linesPrint = LinesPrint();
+    last = step;
+    Keep(step);
+    RecordPose(step);
+}
+
+void RunTimeline::Stepped() {
+    const int32_t step = Game().run.steps;
+    // A step the timeline holds is the same step again: the lines have not changed since it was
+    // taken, or CheckLines would have dropped it.
+    if (Empty() || step <= last) return;
+    last = step;
+    if ((step - FirstStep()) % interval == 0) Keep(step);
+    RecordPose(step);
+}
+
+void RunTimeline::Keep(int32_t step) {
+    Keyframe& keyframe = keyframes.emplace_back();
+    keyframe.step = step;
+    kinemo::TPhysics::TakeSnapshot(keyframe.world);
+    keyframe.moment = CaptureMoment();
+    if (keyframes.size() > kMaxKeyframes) {
+        KeepEveryOther(keyframes);
+        interval *= 2;
+    }
+}
+
+void RunTimeline::RecordPose(int32_t step) {
+    if ((step - poses.first) % poses.stride != 0) {
+        poses.last = step;
+        return;
+    }
+    poses.poses.push_back(CurrentPose());
+    poses.last = step;
+    if (poses.poses.size() > kMaxPoses) {
+        KeepEveryOther(poses.poses);
+        poses.stride *= 2;
+    }
+}
+
+void RunTimeline::Truncate(int32_t step) {
+    if (Empty() || step >= last) return;
+    step = std::max(step, FirstStep());
+    while (keyframes.size() > 1 && keyframes.back().step > step) keyframes.pop_back();
+    last = step;
+    const size_t keep = static_cast<size_t>((step - poses.first) / poses.stride) + 1;
+    if (poses.poses.size() > keep) poses.poses.resize(keep);
+    poses.last = step;
+}
+
+void RunTimeline::CheckLines() {
+    if (Empty()) return;
+    const uint64_t now = LinesPrint();
+    if (now == linesPrint) return;
+    linesPrint = now;
+    Truncate(Game().run.steps);
+}
+
+int32_t RunTimeline::Seek(int32_t step) {
+    CheckLines();
+    if (Empty()) return Game().run.steps;
+    step = std::clamp(step, FirstStep(), last);
+    // The last keyframe at or before the step.
+    auto after = std::upper_bound(keyframes.begin(), keyframes.end(), step,
+                                  [](int32_t s, const Keyframe& k) { return s < k.step; });
+    const Keyframe& from = *(after - 1);
+    // The moment first: it gives the sled the links it had then, which the snapshot names. The
+    // snapshot then puts back the rest of the world (bounds, contacts, the grid's lists); it no
+    // longer fits once lines were drawn or taken away since, and the moment alone goes on the same.
+    if (!ApplyMoment(from.moment)) return Game().run.steps;
+    kinemo::TPhysics::Restore(from.world);
+    for (int32_t now = Game().run.steps; now < step; ++now) StepGame();
+    return step;
+}
+
+size_t RunTimeline::ByteSize() const {
+    size_t bytes = keyframes.capacity() * sizeof(Keyframe) + poses.ByteSize();
+    for (const Keyframe& keyframe : keyframes)
+        bytes += keyframe.world.ByteSize() + keyframe.moment.masses.capacity() * sizeof(float);
+    return bytes;
+}
+
+}  // namespace rundel

@@ -1,0 +1,159 @@
+#include "game/timeline_strip.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/game_state.h"
+#include "game/render_scene.h"
+#include "game/simulation.h"
+#include "game/stroke_text.h"
+#include "game/toolbar_commands.h"
+#include "platform/draw.h"
+
+namespace rundel {
+
+namespace gfx = kinemo::gfx;
+
+namespace {
+
+// Pixels: the strip's distance from the canvas's edges (more on the right, where the logo is),
+// its height, the bar's inset in it and the size of the time's glyph unit.
+constexpr float kMargin = 12, kLogoRoom = 110, kHeight = 30, kInset = 8, kTextUnit = 1.5f;
+// Room on the strip's right for the time, in glyphs: "000.00 / 000.00 S".
+constexpr int kTimeGlyphs = 18;
+
+float TextRoom() {
+    return kTimeGlyphs * kGlyphAdvance * kTextUnit;
+}
+
+// The bar inside the strip where steps lie, in pixels.
+void BarSpan(const StripBox& box, float& left, float& right) {
+    left = box.x + kInset;
+    right = std::max(left + 1, box.x + box.width - kInset - TextRoom());
+}
+
+// The run's span on the bar: at least one step, so that a run of one step has a length.
+void RunSpan(int32_t& first, int32_t& last) {
+    first = Game().timeline.FirstStep();
+    last = std::max(Game().timeline.LastStep(), first + 1);
+}
+
+std::string Seconds(int32_t step) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", StepsToSeconds(step));
+    return text;
+}
+
+}  // namespace
+
+StripBox TimelineStripBox(float width, float height) {
+    StripBox box;
+    box.x = kMargin;
+    box.height = kHeight;
+    box.y = height - kMargin - kHeight;
+    box.width = std::max(0.0f, width - kMargin - kLogoRoom);
+    return box;
+}
+
+bool TimelineShown() {
+    return Game().run.started && !Game().timeline.Empty();
+}
+
+int32_t StepAtStripX(float x) {
+    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
+                                          static_cast<float>(gfx::GraphicsHeight()));
+    float left, right;
+    BarSpan(box, left, right);
+    int32_t first, last;
+    RunSpan(first, last);
+    const float along = std::clamp((x - left) / (right - left), 0.0f, 1.0f);
+    const int32_t step = first + static_cast<int32_t>(along * static_cast<float>(last - first) + 0.5f);
+    return std::min(step, Game().timeline.LastStep());
+}
+
+int32_t SeekTimeline(int32_t step) {
+    if (playing || !TimelineShown()) return Game().run.steps;
+    const int32_t reached = Game().timeline.Seek(step);
+    RenderScene();
+    return reached;
+}
+
+int32_t StepTimeline(int32_t steps) {
+    GameState& game = Game();
+    if (playing || !TimelineShown()) return game.run.steps;
+    if (steps < 0) return SeekTimeline(game.run.steps + steps);
+    game.timeline.CheckLines();
+    for (int32_t i = 0; i < steps; ++i) {
+        StepGame();
+        game.timeline.Stepped();
+    }
+    RenderScene();
+    return game.run.steps;
+}
+
+int StripMouseDown(float x, float y) {
+    if (!TimelineShown()) return 0;
+    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
+                                          static_cast<float>(gfx::GraphicsHeight()));
+    if (!box.Contains(x, y)) return 0;
+    if (playing) Pause();
+    Game().seeking = 1;
+    SeekTimeline(StepAtStripX(x));
+    return 1;
+}
+
+void StripMouseMove(float x) {
+    if (!Game().seeking) return;
+    const int32_t step = StepAtStripX(x);
+    if (step != Game().run.steps) SeekTimeline(step);
+}
+
+void DrawTimelineStrip() {
+    if (!TimelineShown()) return;
+    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
+                                          static_cast<float>(gfx::GraphicsHeight()));
+    if (box.width <= TextRoom() + 2 * kInset) return;
+    const gfx::SavedState saved = gfx::SavedState::Current();
+    const float lineWidth = gfx::GetLineWidth();
+    gfx::SetRotation(0);
+    gfx::SetScale(1, 1);
+    gfx::SetBlend(gfx::BLEND_ALPHA);
+
+    gfx::SetColor(255, 255, 255);
+    gfx::SetAlpha(0.75f);
+    gfx::DrawRect(box.x, box.y, box.width, box.height);
+
+    float left, right;
+    BarSpan(box, left, right);
+    int32_t first, last;
+    RunSpan(first, last);
+    const auto xOf = [&](int32_t step) {
+        return left + (right - left) * static_cast<float>(step - first) / static_cast<float>(last - first);
+    };
+    const float middle = box.y + box.height / 2;
+    // The run so far, the part before the sled darker.
+    gfx::SetColor(40, 40, 48);
+    gfx::SetAlpha(0.25f);
+    gfx::DrawRect(left, middle - 2, right - left, 4);
+    const int32_t at = Game().run.steps;
+    gfx::SetAlpha(0.8f);
+    gfx::DrawRect(left, middle - 2, xOf(at) - left, 4);
+    // The flag, where it falls inside the run.
+    if (Game().flag && Game().flag->run.steps >= first && Game().flag->run.steps <= last) {
+        gfx::SetColor(200, 40, 40);
+        gfx::DrawRect(xOf(Game().flag->run.steps) - 1, box.y + 4, 2, box.height - 8);
+    }
+    // The knob.
+    gfx::SetColor(40, 40, 48);
+    gfx::SetAlpha(1);
+    gfx::DrawRect(xOf(at) - 3, box.y + 5, 6, box.height - 10);
+
+    gfx::SetLineWidth(1.25f);
+    const std::string time = Seconds(at) + " / " + Seconds(Game().timeline.LastStep()) + " S";
+    DrawStrokeText(right + kInset, middle - kGlyphHeight * kTextUnit / 2, time, kTextUnit);
+
+    gfx::SetLineWidth(lineWidth);
+    saved.Restore();
+}
+
+}  // namespace rundel
