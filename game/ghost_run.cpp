@@ -14,8 +14,8 @@ namespace gfx = kinemo::gfx;
 
 void OfferGhost(const PoseTrack& poses, const RunRecord& run) {
     GhostRun& ghost = Game().ghost;
-    if (poses.poses.empty() || !(run.distance > 0)) return;
-    if (!ghost.track.poses.empty() && !(run.distance > ghost.distance)) return;
+    if (poses.Count() == 0 || !(run.distance > 0)) return;
+    if (ghost.track.Count() > 0 && !(run.distance > ghost.distance)) return;
     ghost.track = poses;
     ghost.distance = run.distance;
 }
@@ -32,16 +32,16 @@ void ToggleGhost() {
 void DrawGhost() {
     GhostRun& ghost = Game().ghost;
     if (!Game().ghostShown || !Game().run.started || !sled || !sled->temp) return;
-    const SledPose* pose = ghost.track.At(Game().run.steps);
+    const float* pose = ghost.track.At(Game().run.steps);
     if (!pose) return;
     if (!ghost.body) ghost.body = sled->temp->Copy(0);
     if (!ghost.body) return;
     size_t k = 0;
-    for (int32_t i = 0; i <= ghost.body->MassMaxIndex() && k + 1 < pose->size(); ++i) {
+    for (int32_t i = 0; i <= ghost.body->MassMaxIndex() && k + 1 < ghost.track.poseSize; ++i) {
         if (!ghost.body->MassExists(i)) continue;
         if (const kinemo::MassPtr mass = ghost.body->MassGet(i)) {
-            mass->posX = mass->oldPosX = (*pose)[k];
-            mass->posY = mass->oldPosY = (*pose)[k + 1];
+            mass->posX = mass->oldPosX = pose[k];
+            mass->posY = mass->oldPosY = pose[k + 1];
         }
         k += 2;
     }

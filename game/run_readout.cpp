@@ -54,7 +54,7 @@ std::vector<std::string> GameReadoutLines() {
     if (game.lineKind == LINE_BOOST) lines.push_back("DRAWING BOOST LINES");
     if (game.lineKind == LINE_SCENERY) lines.push_back("DRAWING SCENERY LINES");
     if (game.flag) lines.push_back(Format("FLAG AT %.2f S", StepsToSeconds(game.flag->run.steps)));
-    if (!game.ghostShown && !game.ghost.track.poses.empty()) lines.push_back("GHOST HIDDEN");
+    if (!game.ghostShown && game.ghost.track.Count() > 0) lines.push_back("GHOST HIDDEN");
     return lines;
 }
 

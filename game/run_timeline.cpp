@@ -53,25 +53,53 @@ uint64_t LinesPrint() {
     return print.hash;
 }
 
-SledPose CurrentPose() {
-    SledPose pose;
-    if (!sled || !sled->ab) return pose;
+namespace {
+
+// Calls visit(mass) for every mass of the sled's body in index order.
+template <class Visit>
+void ForEachSledMass(Visit&& visit) {
+    if (!sled || !sled->ab) return;
     for (int32_t i = 0; i <= sled->ab->MassMaxIndex(); ++i)
         if (sled->ab->MassExists(i))
-            if (const kinemo::MassPtr mass = sled->ab->MassGet(i)) pose.insert(pose.end(), {mass->posX, mass->posY});
+            if (const kinemo::MassPtr mass = sled->ab->MassGet(i)) visit(*mass);
+}
+
+}  // namespace
+
+SledPose CurrentPose() {
+    SledPose pose;
+    ForEachSledMass([&](const kinemo::TMass& mass) { pose.insert(pose.end(), {mass.posX, mass.posY}); });
     return pose;
 }
 
-const SledPose* PoseTrack::At(int32_t step) const {
-    if (poses.empty() || step < first || step > last) return nullptr;
-    const size_t index = static_cast<size_t>((step - first) / stride);
-    return index < poses.size() ? &poses[index] : &poses.back();
+const float* PoseTrack::At(int32_t step) const {
+    const size_t count = Count();
+    if (count == 0 || step < first || step > last) return nullptr;
+    const size_t index = std::min(static_cast<size_t>((step - first) / stride), count - 1);
+    return data.data() + index * poseSize;
 }
 
-size_t PoseTrack::ByteSize() const {
-    size_t bytes = poses.capacity() * sizeof(SledPose);
-    for (const SledPose& pose : poses) bytes += pose.capacity() * sizeof(float);
-    return bytes;
+void PoseTrack::Append(const float* pose, size_t size) {
+    if (Count() == 0) poseSize = size;
+    if (size != poseSize || size == 0) return;
+    data.insert(data.end(), pose, pose + size);
+}
+
+void PoseTrack::Thin() {
+    const size_t count = Count();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; i += 2, ++kept)
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(i * poseSize), poseSize,
+                    data.begin() + static_cast<std::ptrdiff_t>(kept * poseSize));
+    data.resize(kept * poseSize);
+    stride *= 2;
+}
+
+void PoseTrack::Truncate(int32_t step) {
+    if (step >= last) return;
+    const size_t keep = step < first ? 0 : static_cast<size_t>((step - first) / stride) + 1;
+    if (Count() > keep) data.resize(keep * poseSize);
+    last = step;
 }
 
 void RunTimeline::Clear() {
@@ -113,16 +141,15 @@ void RunTimeline::Keep(int32_t step) {
 }
 
 void RunTimeline::RecordPose(int32_t step) {
-    if ((step - poses.first) % poses.stride != 0) {
-        poses.last = step;
-        return;
-    }
-    poses.poses.push_back(CurrentPose());
     poses.last = step;
-    if (poses.poses.size() > kMaxPoses) {
-        KeepEveryOther(poses.poses);
-        poses.stride *= 2;
-    }
+    if ((step - poses.first) % poses.stride != 0) return;
+    // Straight into the track: no pose of its own is made.
+    const size_t start = poses.data.size();
+    ForEachSledMass([&](const kinemo::TMass& mass) { poses.data.insert(poses.data.end(), {mass.posX, mass.posY}); });
+    const size_t size = poses.data.size() - start;
+    if (poses.poseSize == 0) poses.poseSize = size;
+    if (size != poses.poseSize) poses.data.resize(start);  // not the sled the track began with
+    if (poses.Count() > kMaxPoses) poses.Thin();
 }
 
 void RunTimeline::Truncate(int32_t step) {
@@ -130,9 +157,7 @@ void RunTimeline::Truncate(int32_t step) {
     step = std::max(step, FirstStep());
     while (keyframes.size() > 1 && keyframes.back().step > step) keyframes.pop_back();
     last = step;
-    const size_t keep = static_cast<size_t>((step - poses.first) / poses.stride) + 1;
-    if (poses.poses.size() > keep) poses.poses.resize(keep);
-    poses.last = step;
+    poses.Truncate(step);
 }
 
 void RunTimeline::CheckLines() {

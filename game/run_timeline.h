@@ -26,17 +26,29 @@ namespace rundel {
 /// Where the sled's masses were at one step: x, y of each mass of its body in index order.
 using SledPose = std::vector<float>;
 
-/// Poses kept at every `stride`-th step from a run's first step on.
+/// Poses kept at every `stride`-th step from a run's first step on, one after the other in one
+/// array, so that keeping one costs no allocation of its own.
 struct PoseTrack {
-    int32_t first = 0;   ///< the step of poses[0]
-    int32_t stride = 1;  ///< steps between two poses
-    int32_t last = -1;   ///< the last step the track covers; -1 while empty
-    std::vector<SledPose> poses;
+    int32_t first = 0;      ///< the step of the first pose
+    int32_t stride = 1;     ///< steps between two poses
+    int32_t last = -1;      ///< the last step the track covers; -1 while empty
+    size_t poseSize = 0;    ///< floats of one pose
+    std::vector<float> data;
 
-    /// The pose at `step`, or the last one before it that was kept; none outside [first, last].
-    const SledPose* At(int32_t step) const;
+    /// Poses kept.
+    size_t Count() const { return poseSize ? data.size() / poseSize : 0; }
+    /// The pose at `step`, or the last one before it that was kept (poseSize floats); none
+    /// outside [first, last].
+    const float* At(int32_t step) const;
+    /// Adds a pose of `size` floats after the last one; a pose of another size than the first
+    /// one's is not kept.
+    void Append(const float* pose, size_t size);
+    /// Keeps every other pose from the first on, and doubles the stride.
+    void Thin();
+    /// Keeps the poses up to `step` only.
+    void Truncate(int32_t step);
     /// Bytes held by the poses.
-    size_t ByteSize() const;
+    size_t ByteSize() const { return data.capacity() * sizeof(float); }
 };
 
 class RunTimeline {
@@ -46,7 +58,7 @@ class RunTimeline {
     /// Keyframes kept at most before every other one goes and the interval doubles.
     static constexpr size_t kMaxKeyframes = 600;
     /// Poses kept at most before every other one goes and their stride doubles (about 4.5
-    /// minutes at one pose a step, 1.4 MB).
+    /// minutes at one pose a step, 1.4 MB for the sled's 11 masses).
     static constexpr size_t kMaxPoses = 16384;
 
     /// Forgets the run.

@@ -147,7 +147,7 @@ TEST_F(Timeline, MemoryStaysBoundedOverTenMinutes) {
     const RunTimeline& timeline = Game().timeline;
     EXPECT_LE(timeline.KeyframeCount(), RunTimeline::kMaxKeyframes);
     EXPECT_GT(timeline.Interval(), RunTimeline::kFirstInterval);
-    EXPECT_LE(timeline.Poses().poses.size(), RunTimeline::kMaxPoses);
+    EXPECT_LE(timeline.Poses().Count(), RunTimeline::kMaxPoses);
     EXPECT_LT(timeline.ByteSize(), size_t{8} << 20);
     // Far apart keyframes still give the same bits.
     for (const auto& [step, state] : checks) {
@@ -194,24 +194,36 @@ TEST_F(Timeline, PlayStartsAtTheFlagAsTheRunWasThere) {
 TEST_F(Timeline, PosesThinOutAndTheGhostKeepsTheFarthestRun) {
     PoseTrack track;
     track.first = 30;
-    for (int step = 30; step <= 40; ++step) track.poses.push_back({static_cast<float>(step), 0});
+    for (int step = 30; step <= 40; ++step) {
+        const float pose[2] = {static_cast<float>(step), 0};
+        track.Append(pose, 2);
+    }
     track.last = 40;
     EXPECT_EQ(track.At(29), nullptr);
-    EXPECT_EQ((*track.At(35))[0], 35);
+    EXPECT_EQ(track.At(35)[0], 35);
     EXPECT_EQ(track.At(41), nullptr);
-    track.stride = 2;  // as after one thinning: every other step kept
-    track.poses = {{30, 0}, {32, 0}, {34, 0}, {36, 0}, {38, 0}, {40, 0}};
-    EXPECT_EQ((*track.At(35))[0], 34);
+    track.Thin();  // every other step kept
+    EXPECT_EQ(track.Count(), 6u);
+    EXPECT_EQ(track.At(35)[0], 34);
+    EXPECT_EQ(track.At(40)[0], 40);
+    track.Truncate(37);
+    EXPECT_EQ(track.Count(), 4u);
+    EXPECT_EQ(track.At(38), nullptr);
+    EXPECT_EQ(track.At(37)[0], 36);
 
+    PoseTrack other;
+    const float one[2] = {1, 1};
+    other.Append(one, 2);
+    other.last = 0;
     RunRecord run;
     run.distance = 100;
     OfferGhost(track, run);
     EXPECT_EQ(Game().ghost.distance, 100);
     run.distance = 50;  // a shorter run leaves the ghost
-    OfferGhost(PoseTrack{0, 1, 0, {{1, 1}}}, run);
+    OfferGhost(other, run);
     EXPECT_EQ(Game().ghost.track.first, 30);
     run.distance = 150;
-    OfferGhost(PoseTrack{0, 1, 0, {{1, 1}}}, run);
+    OfferGhost(other, run);
     EXPECT_EQ(Game().ghost.track.first, 0);
     EXPECT_EQ(Game().ghost.distance, 150);
 
@@ -222,7 +234,10 @@ TEST_F(Timeline, PosesThinOutAndTheGhostKeepsTheFarthestRun) {
         Play(1);
         poses.push_back(CurrentPose());
     }
-    for (int32_t step = 0; step <= 100; ++step) ASSERT_EQ(*Game().timeline.Poses().At(step), poses[static_cast<size_t>(step)]);
+    const PoseTrack& kept = Game().timeline.Poses();
+    ASSERT_EQ(kept.poseSize, poses[0].size());
+    for (int32_t step = 0; step <= 100; ++step)
+        ASSERT_EQ(SledPose(kept.At(step), kept.At(step) + kept.poseSize), poses[static_cast<size_t>(step)]);
 }
 
 }  // namespace
