@@ -221,9 +221,8 @@ std::string QtHost::StartRunAnimation(RunAnimationJob job) {
         settings.width = std::min(canvasWidget->PixelWidth(), 1280);
         settings.height = std::min(canvasWidget->PixelHeight(), 720);
     }
-    const QString program = renderProgram.empty()
-                                ? QCoreApplication::applicationDirPath() + "/rundel-render"
-                                : QString::fromStdString(renderProgram);
+    const QString program = renderProgram.empty() ? QCoreApplication::applicationDirPath() + "/rundel-render"
+                                                  : QString::fromStdString(renderProgram);
     return render->Start(program, std::move(job), settings.width, settings.height, mainWindow.get(),
                          QString::fromStdString(appTitle));
 }

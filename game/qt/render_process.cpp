@@ -29,7 +29,8 @@ constexpr int kStopMs = 3000;
 // replaced only once every byte is written, in pieces so that memory does not grow with the run.
 std::string PutInPlace(const QString& from, const std::string& to) {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return "the finished animation could not be read: " + in.errorString().toStdString();
+    if (!in.open(QIODevice::ReadOnly))
+        return "the finished animation could not be read: " + in.errorString().toStdString();
     bool readFailed = false;
     const kinemo::TSaveResult result = kinemo::SaveNamedFile(to, {}, [&](kinemo::TSaveTarget& target) {
         std::vector<char> piece(1 << 16);
@@ -60,8 +61,8 @@ RenderProcess::~RenderProcess() {
     Stop();
 }
 
-std::string RenderProcess::Start(const QString& program, RunAnimationJob newJob, int32_t width, int32_t height,
-                                 QWidget* parent, const QString& caption) {
+std::string RenderProcess::Start(const QString& program, RunAnimationJob newJob, int32_t width,
+                                 int32_t height, QWidget* parent, const QString& caption) {
     if (running) return "another export is under way";
     const QFileInfo programInfo(program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
@@ -76,7 +77,8 @@ std::string RenderProcess::Start(const QString& program, RunAnimationJob newJob,
     if (!written) return "the canvas could not be copied for it: " + DescribeCanvasFault(written);
 
     QStringList args;
-    for (const std::string& arg : RenderArguments(newJob, canvas.toStdString(), out.toStdString(), width, height))
+    for (const std::string& arg :
+         RenderArguments(newJob, canvas.toStdString(), out.toStdString(), width, height))
         args << QString::fromStdString(arg);
     // An argument list, no shell: nothing in a name can change what runs.
     process.setProgram(programInfo.absoluteFilePath());
@@ -93,14 +95,16 @@ std::string RenderProcess::Start(const QString& program, RunAnimationJob newJob,
     running = true;
     process.start();
     if (!process.waitForStarted()) {
-        const std::string why = "the program that draws it could not be started: " + process.errorString().toStdString();
+        const std::string why =
+            "the program that draws it could not be started: " + process.errorString().toStdString();
         Stop();
         return why;
     }
 
     auto* progress = new QProgressDialog(parent);
     progress->setWindowTitle(caption);
-    progress->setLabelText("Saving the run as " + QFileInfo(QString::fromStdString(job.path)).fileName() + " ...");
+    progress->setLabelText("Saving the run as " + QFileInfo(QString::fromStdString(job.path)).fileName() +
+                           " ...");
     progress->setCancelButtonText("Cancel");
     // Busy until the first frame tells how many there will be.
     progress->setRange(0, 0);
@@ -169,7 +173,8 @@ void RenderProcess::Ended(int exitCode, QProcess::ExitStatus status) {
 std::string RenderProcess::Failure(int exitCode, QProcess::ExitStatus status) const {
     if (!failedLine.empty()) return failedLine;
     // The first line on stderr, without the program's name in front.
-    std::string first = errors.left(errors.indexOf('\n') < 0 ? errors.size() : errors.indexOf('\n')).toStdString();
+    std::string first =
+        errors.left(errors.indexOf('\n') < 0 ? errors.size() : errors.indexOf('\n')).toStdString();
     const std::string name = "rundel-render: ";
     if (first.rfind(name, 0) == 0) first.erase(0, name.size());
     if (!first.empty()) return first;

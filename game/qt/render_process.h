@@ -63,10 +63,10 @@ class RenderProcess : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     QPointer<QProgressDialog> dialog;
     RunAnimationJob job;
-    QString output;              // where the child writes the animation, in the folder
+    QString output;  // where the child writes the animation, in the folder
     bool running = false;
-    std::string failedLine;      // the reason of the child's "failed:" line, if any
-    QByteArray errors;           // the start of the child's stderr
+    std::string failedLine;  // the reason of the child's "failed:" line, if any
+    QByteArray errors;       // the start of the child's stderr
 };
 
 }  // namespace rundel::qt

@@ -31,7 +31,8 @@ int32_t FramesAtMost(const AnimationSettings& settings) {
     if (!FpsFitsSteps(settings.fps) || settings.steps < 1) return 0;
     const int32_t stepsPerFrame = kStepsPerSecond / settings.fps;
     // In 64 bits: every step of the longest run is a frame at 60 frames a second, and the start one more.
-    const int64_t most = 1 + int64_t{settings.steps} / stepsPerFrame + (settings.steps % stepsPerFrame != 0 ? 1 : 0);
+    const int64_t most =
+        1 + int64_t{settings.steps} / stepsPerFrame + (settings.steps % stepsPerFrame != 0 ? 1 : 0);
     return static_cast<int32_t>(std::min<int64_t>(most, std::numeric_limits<int32_t>::max()));
 }
 

@@ -69,7 +69,8 @@ bool ParseDistance(const std::string& text, double& value) {
         return false;
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(parsed) || parsed < 0 || parsed > 1e15) return false;
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed) || parsed < 0 || parsed > 1e15)
+        return false;
     value = parsed;
     return true;
 }
@@ -168,9 +169,9 @@ int main(int argc, char** argv) {
 
     const int32_t most = rundel::FramesAtMost(settings);
     std::vector<unsigned char> bytes;
-    std::string failed = rundel::RenderRunAnimation(settings, bytes, nullptr, [progress, most](int32_t frame) {
-        Report(progress, rundel::ProgressLine(frame, most));
-    });
+    std::string failed = rundel::RenderRunAnimation(
+        settings, bytes, nullptr,
+        [progress, most](int32_t frame) { Report(progress, rundel::ProgressLine(frame, most)); });
     rundel::EndHeadlessGame();
     if (failed.empty()) failed = WriteWhole(outPath, bytes);
     if (!failed.empty()) {

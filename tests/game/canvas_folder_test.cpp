@@ -106,7 +106,8 @@ TEST_F(InstalledGame, SavesAndOpensInTheUsersFolder) {
     // The program that draws the exports is where the game looks for it, beside its executable.
     const std::string render = prefix.File("lib/rundel/rundel-render");
     EXPECT_EQ(::access(render.c_str(), X_OK), 0);
-    EXPECT_EQ(std::filesystem::canonical(prefix.File("bin/rundel-render")), std::filesystem::canonical(render));
+    EXPECT_EQ(std::filesystem::canonical(prefix.File("bin/rundel-render")),
+              std::filesystem::canonical(render));
 
     canvasFolder = ChooseCanvasFolder(prefix.File("lib/rundel"), "", home.Path());
     const std::string folder = home.File(".local/share/rundel/levels/");
