@@ -32,8 +32,8 @@ using FrameDrawn = std::function<void(int32_t frame)>;
 
 /// Plays the run of the lines in the world again (see ReplayRun) in an offscreen context of the
 /// settings' size and encodes a frame every 60 / fps steps (the encoder joins frames that show
-/// the same, a sled at rest, into one longer frame). Fills `bytes` with the file and
-/// returns "" on success, or plain words why there is no animation. The drawing layer serves one
+/// the same, a sled at rest, into one longer frame), telling `drawn`, when given, of each frame.
+/// Fills `bytes` with the file and returns "" on success, or plain words why there is no animation. The drawing layer serves one
 /// context at a time: a context it serves must release it first (gfx::ReleaseContext, as the
 /// window's canvas does), and be made current again afterwards (RenderScene does so).
 std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<unsigned char>& bytes,
