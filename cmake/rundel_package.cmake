@@ -2,9 +2,10 @@
 # the sample tracks, a desktop entry and icons under the prefix, and `cpack -G DEB` makes the
 # Debian package rundel from the same rules (component rundel; the library is not part of it).
 #
-# The game finds its levels/ beside its executable, through /proc/self/exe, which names the
-# executable with every link resolved. So the program lives in its own folder lib/rundel/,
-# bin/rundel is a link to it, and lib/rundel/levels is a link to share/rundel/levels, where the
+# The game finds its levels/ and rundel-render, which draws its exports, beside its executable,
+# through /proc/self/exe, which names the executable with every link resolved. So the programs
+# live in their own folder lib/rundel/, bin/rundel and bin/rundel-render are links to them, and
+# lib/rundel/levels is a link to share/rundel/levels, where the
 # sample tracks live as data that is the same on every architecture. That folder belongs to root,
 # so the installed game keeps the user's canvases in ~/.local/share/rundel/levels (or under
 # $XDG_DATA_HOME), with copies of the samples made on the first start.
@@ -14,10 +15,7 @@ include(GNUInstallDirs)
 set(RUNDEL_PROGRAM_DIR lib/rundel)
 set(RUNDEL_LEVELS_DIR ${CMAKE_INSTALL_DATAROOTDIR}/rundel/levels)
 
-install(TARGETS rundel RUNTIME DESTINATION ${RUNDEL_PROGRAM_DIR} COMPONENT rundel)
-
-# rundel-render finds nothing beside itself, so it goes straight into bin/.
-install(TARGETS rundel-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rundel)
+install(TARGETS rundel rundel-render RUNTIME DESTINATION ${RUNDEL_PROGRAM_DIR} COMPONENT rundel)
 
 install(DIRECTORY DESTINATION ${RUNDEL_LEVELS_DIR} COMPONENT rundel)
 file(GLOB RUNDEL_SAMPLE_LEVELS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/*.rdc)
@@ -29,10 +27,13 @@ endif()
 set(rundel_links ${PROJECT_BINARY_DIR}/package/links)
 file(MAKE_DIRECTORY ${rundel_links}/bin ${rundel_links}/program)
 file(RELATIVE_PATH rundel_to_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RUNDEL_PROGRAM_DIR}/rundel)
+file(RELATIVE_PATH rundel_to_render /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RUNDEL_PROGRAM_DIR}/rundel-render)
 file(RELATIVE_PATH rundel_to_levels /prefix/${RUNDEL_PROGRAM_DIR} /prefix/${RUNDEL_LEVELS_DIR})
 file(CREATE_LINK ${rundel_to_program} ${rundel_links}/bin/rundel SYMBOLIC)
+file(CREATE_LINK ${rundel_to_render} ${rundel_links}/bin/rundel-render SYMBOLIC)
 file(CREATE_LINK ${rundel_to_levels} ${rundel_links}/program/levels SYMBOLIC)
-install(FILES ${rundel_links}/bin/rundel DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rundel)
+install(FILES ${rundel_links}/bin/rundel ${rundel_links}/bin/rundel-render DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT rundel)
 install(FILES ${rundel_links}/program/levels DESTINATION ${RUNDEL_PROGRAM_DIR} COMPONENT rundel)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/rundel.desktop

@@ -5,10 +5,12 @@
 namespace rundel {
 
 /// While paused, or while editing after Return to start ended a run, asks for a file name and
-/// saves the run from the start to the step it reached (or two seconds past the crash) as an
-/// animated WebP; a name without extension gets ".webp". Says so in a message when there is no
-/// run to save or the file could not be written; a cancel changes nothing. While playing, does
-/// nothing.
+/// starts saving the run from the start to the step it reached (or two seconds past the crash) as
+/// an animated WebP through the host, which does so away from the window and shows its progress;
+/// a name without extension gets ".webp". The run is that of the lines and settings at this
+/// moment. Says so in a message when there is no run to save or the file could not be written,
+/// now or when the export ends; a cancel changes nothing. While an export is under way, brings it
+/// to the front instead. While playing, does nothing.
 void ExportRun();
 
 }  // namespace rundel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/help_text.h"
+#include "game/render_job.h"
 #include "game/requesters.h"
 
 namespace rundel {
@@ -79,11 +80,16 @@ class TGuiHost {
     /// The modal requesters (real dialogs, or a test's answers).
     virtual TRequesters& Requesters() = 0;
 
-    /// Writes the animation of the run's first `steps` steps to exactly `path` (see
-    /// game/render/run_animation.h), frames the size of the canvas up to 1280 x 720, drawn
-    /// offscreen; the canvas draws again afterwards. Returns "" when the file was written, or
-    /// plain words why not (the old file is then as it was).
-    virtual std::string SaveRunAnimation(const std::string& path, int32_t steps) = 0;
+    /// Starts saving the job's run as an animation and returns at once; the window goes on
+    /// meanwhile. The frames have the size of the canvas up to 1280 x 720, and are drawn away from
+    /// the window, which shows how far the export got and lets the player cancel it; a cancelled
+    /// export leaves the old file at the job's path as it was. The job's `done` is called when it
+    /// ends by itself. Returns "" when the export started, or plain words why it could not (then
+    /// `done` is never called). One export runs at a time: none starts while one is under way.
+    virtual std::string StartRunAnimation(RunAnimationJob job) = 0;
+    /// While an export is under way, brings the window that shows its progress to the front and
+    /// returns true; false when there is none.
+    virtual bool RaiseRunAnimation() = 0;
 };
 
 }  // namespace rundel

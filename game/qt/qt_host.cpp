@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -43,6 +42,8 @@ QtHost::QtHost() {
 
 QtHost::~QtHost() {
     tickTimer.stop();
+    // The export goes before the window its progress is shown in.
+    render.reset();
     mainWindow.reset();
 }
 
@@ -195,6 +196,8 @@ void QtHost::WaitEvent() {
 void QtHost::EndProgram() {
     tickTimer.stop();
     ticks.Stop();
+    // No child draws on, and no file appears, after the window closed.
+    render->Cancel();
     if (mainWindow) mainWindow->hide();
 }
 
@@ -211,21 +214,21 @@ TRequesters& QtHost::Requesters() {
     return *requesters;
 }
 
-std::string QtHost::SaveRunAnimation(const std::string& path, int32_t steps) {
+std::string QtHost::StartRunAnimation(RunAnimationJob job) {
     AnimationSettings settings;
-    settings.steps = steps;
     // The frames show what the canvas shows, up to a size that stays quick to make and to share.
     if (canvasWidget && canvasWidget->PixelWidth() > 0 && canvasWidget->PixelHeight() > 0) {
         settings.width = std::min(canvasWidget->PixelWidth(), 1280);
         settings.height = std::min(canvasWidget->PixelHeight(), 720);
     }
-    // The drawing layer serves one context at a time: the canvas gives it up while the frames
-    // are drawn offscreen, and takes it back at its next frame.
-    ReleaseGraphics(canvasHandle);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string failed = rundel::SaveRunAnimation(path, settings);
-    QApplication::restoreOverrideCursor();
-    return failed;
+    const QString program = renderProgram.empty() ? QCoreApplication::applicationDirPath() + "/rundel-render"
+                                                  : QString::fromStdString(renderProgram);
+    return render->Start(program, std::move(job), settings.width, settings.height, mainWindow.get(),
+                         QString::fromStdString(appTitle));
+}
+
+bool QtHost::RaiseRunAnimation() {
+    return render->Raise();
 }
 
 void QtHost::SetRequesters(std::unique_ptr<TRequesters> replacement) {

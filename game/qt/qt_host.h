@@ -11,6 +11,7 @@
 
 #include "game/gui_host.h"
 #include "game/qt/help_window.h"
+#include "game/qt/render_process.h"
 #include "game/tick_counter.h"
 
 class QAction;
@@ -54,10 +55,13 @@ class QtHost : public QObject, public TGuiHost {
     void ShowHelp(const std::string& title, const std::vector<HelpRow>& rows,
                   const std::string& note) override;
     TRequesters& Requesters() override;
-    std::string SaveRunAnimation(const std::string& path, int32_t steps) override;
+    std::string StartRunAnimation(RunAnimationJob job) override;
+    bool RaiseRunAnimation() override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
     void SetRequesters(std::unique_ptr<TRequesters> replacement);
+    /// The render program exports run, rundel-render beside the game's executable unless set.
+    void SetRenderProgram(const std::string& path) { renderProgram = path; }
 
     /// The widgets, for tests and screenshots; null before they are created.
     QMainWindow* Window() const;
@@ -66,6 +70,9 @@ class QtHost : public QObject, public TGuiHost {
     /// The help window once shown; null before.
     HelpWindow* Help() const { return helpWindow; }
     const std::vector<QAction*>& ToolbarItems() const { return items; }
+    /// The export of a run, under way or not.
+    const RenderProcess& Export() const { return *render; }
+    RenderProcess& Export() { return *render; }
 
   private:
     void OnTick();
@@ -81,6 +88,8 @@ class QtHost : public QObject, public TGuiHost {
     QTimer tickTimer;
     TTickCounter ticks;
     std::unique_ptr<TRequesters> requesters;
+    std::unique_ptr<RenderProcess> render = std::make_unique<RenderProcess>();
+    std::string renderProgram;
 };
 
 }  // namespace rundel::qt

@@ -1,6 +1,8 @@
 #include "game/render/run_animation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/render/webp_animation.h"
 #include "game/render_scene.h"
@@ -25,8 +27,17 @@ bool FpsFitsSteps(int32_t fps) {
     return fps >= 1 && fps <= kStepsPerSecond && kStepsPerSecond % fps == 0;
 }
 
+int32_t FramesAtMost(const AnimationSettings& settings) {
+    if (!FpsFitsSteps(settings.fps) || settings.steps < 1) return 0;
+    const int32_t stepsPerFrame = kStepsPerSecond / settings.fps;
+    // In 64 bits: every step of the longest run is a frame at 60 frames a second, and the start one more.
+    const int64_t most =
+        1 + int64_t{settings.steps} / stepsPerFrame + (settings.steps % stepsPerFrame != 0 ? 1 : 0);
+    return static_cast<int32_t>(std::min<int64_t>(most, std::numeric_limits<int32_t>::max()));
+}
+
 std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<unsigned char>& bytes,
-                               int32_t* frames) {
+                               int32_t* frames, const FrameDrawn& drawn) {
     bytes.clear();
     if (frames) *frames = 0;
     if (!FpsFitsSteps(settings.fps)) return "the frame rate must divide 60";
@@ -47,6 +58,7 @@ std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<un
         encoded =
             animation.AddFrame(gfx::ReadPixels(0, 0, settings.width, settings.height), StepTimeMs(step));
         lastStep = step;
+        if (encoded && drawn) drawn(animation.Frames());
         return encoded;
     });
     if (!encoded) return animation.Error();
@@ -56,14 +68,18 @@ std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<un
     return "";
 }
 
-std::string SaveRunAnimation(const std::string& path, const AnimationSettings& settings, int32_t* frames) {
-    std::vector<unsigned char> bytes;
-    const std::string failed = RenderRunAnimation(settings, bytes, frames);
-    if (!failed.empty()) return failed;
+std::string WriteRunAnimation(const std::string& path, const std::vector<unsigned char>& bytes) {
     const kinemo::TSaveResult result = kinemo::SaveNamedFile(path, {}, [&bytes](kinemo::TSaveTarget& target) {
         return target.Stream()->Write(bytes.data(), bytes.size()) == bytes.size();
     });
     return result ? "" : kinemo::DescribeSaveFailure(result);
+}
+
+std::string SaveRunAnimation(const std::string& path, const AnimationSettings& settings, int32_t* frames,
+                             const FrameDrawn& drawn) {
+    std::vector<unsigned char> bytes;
+    const std::string failed = RenderRunAnimation(settings, bytes, frames, drawn);
+    return failed.empty() ? WriteRunAnimation(path, bytes) : failed;
 }
 
 }  // namespace rundel

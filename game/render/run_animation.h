@@ -4,6 +4,7 @@
 // animated WebP and written so that a failure leaves any old file as it was.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,29 @@ struct AnimationSettings {
 /// Whether fps gives every frame a whole number of steps (1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60).
 bool FpsFitsSteps(int32_t fps);
 
+/// The most frames the settings' run can have: the start, one every 60 / fps steps, and the last
+/// step when it falls between two; a run that ends early (after a crash, at a fall) has fewer.
+/// 0 for settings RenderRunAnimation refuses.
+int32_t FramesAtMost(const AnimationSettings& settings);
+
+/// Told after each frame is drawn and encoded, with its number counted from 1.
+using FrameDrawn = std::function<void(int32_t frame)>;
+
 /// Plays the run of the lines in the world again (see ReplayRun) in an offscreen context of the
 /// settings' size and encodes a frame every 60 / fps steps (the encoder joins frames that show
-/// the same, a sled at rest, into one longer frame). Fills `bytes` with the file and
-/// returns "" on success, or plain words why there is no animation. The drawing layer serves one
+/// the same, a sled at rest, into one longer frame), telling `drawn`, when given, of each frame.
+/// Fills `bytes` with the file and returns "" on success, or plain words why there is no animation. The drawing layer serves one
 /// context at a time: a context it serves must release it first (gfx::ReleaseContext, as the
 /// window's canvas does), and be made current again afterwards (RenderScene does so).
 std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<unsigned char>& bytes,
-                               int32_t* frames = nullptr);
+                               int32_t* frames = nullptr, const FrameDrawn& drawn = {});
 
-/// RenderRunAnimation, then writes the file to exactly `path` through the safe save (nothing on
-/// disk changes unless every byte is written). Returns "" on success, or plain words why not.
+/// Writes an animation's bytes to exactly `path` through the safe save (nothing on disk changes
+/// unless every byte is written). Returns "" on success, or plain words why not.
+std::string WriteRunAnimation(const std::string& path, const std::vector<unsigned char>& bytes);
+
+/// RenderRunAnimation, then WriteRunAnimation. Returns "" on success, or plain words why not.
 std::string SaveRunAnimation(const std::string& path, const AnimationSettings& settings,
-                             int32_t* frames = nullptr);
+                             int32_t* frames = nullptr, const FrameDrawn& drawn = {});
 
 }  // namespace rundel

@@ -4,6 +4,7 @@
 #include "game/canvas_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,11 @@ TEST_F(InstalledGame, SavesAndOpensInTheUsersFolder) {
     const std::set<std::string> samples = Names(shared);
     ASSERT_FALSE(samples.empty());
     ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    // The program that draws the exports is where the game looks for it, beside its executable.
+    const std::string render = prefix.File("lib/rundel/rundel-render");
+    EXPECT_EQ(::access(render.c_str(), X_OK), 0);
+    EXPECT_EQ(std::filesystem::canonical(prefix.File("bin/rundel-render")),
+              std::filesystem::canonical(render));
 
     canvasFolder = ChooseCanvasFolder(prefix.File("lib/rundel"), "", home.Path());
     const std::string folder = home.File(".local/share/rundel/levels/");

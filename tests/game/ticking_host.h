@@ -75,8 +75,9 @@ class TickingHost : public TGuiHost {
     void EndProgram() override {}
     void ShowHelp(const std::string&, const std::vector<HelpRow>&, const std::string&) override {}
     TRequesters& Requesters() override { return requesters; }
-    // No context to draw in: a run cannot be saved as an animation here.
-    std::string SaveRunAnimation(const std::string&, int32_t) override { return "no window to draw the run in"; }
+    // No window to show an export in: a run cannot be saved as an animation here.
+    std::string StartRunAnimation(RunAnimationJob) override { return "no window to show the export in"; }
+    bool RaiseRunAnimation() override { return false; }
 
   private:
     CancellingRequesters requesters;

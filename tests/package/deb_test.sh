@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game from the build tree with cpack and checks what it holds:
-# the program with the link to it in /usr/bin, rundel-render in /usr/bin, the levels/ folder with every sample track of the
+# the program and rundel-render beside it with links to both in /usr/bin, the levels/ folder with every sample track of the
 # source tree, the desktop entry that opens canvas files, the canvas file type, the icons, and
 # run-time dependencies that are Debian's package names as dpkg-shlibdeps found them.
 #
@@ -38,7 +38,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, "
 has() { grep -qxF -- "$1" <<<"$contents" || fail "the package lacks $1"; }
 has "./usr/bin/rundel -> ../lib/rundel/rundel"
 has "./usr/lib/rundel/rundel"
-has "./usr/bin/rundel-render"
+has "./usr/bin/rundel-render -> ../lib/rundel/rundel-render"
+has "./usr/lib/rundel/rundel-render"
 has "./usr/lib/rundel/levels -> ../../share/rundel/levels"
 has "./usr/share/rundel/levels/"
 has "./usr/share/applications/rundel.desktop"
@@ -56,6 +57,8 @@ fi
 dpkg-deb -x "$deb" "$tmp/root"
 program=$(cd "$tmp/root/usr/bin" && readlink -f rundel)
 [ "$program" = "$tmp/root/usr/lib/rundel/rundel" ] && [ -x "$program" ] || fail "/usr/bin/rundel does not lead to the program"
+render=$(cd "$tmp/root/usr/bin" && readlink -f rundel-render)
+[ "$render" = "$tmp/root/usr/lib/rundel/rundel-render" ] && [ -x "$render" ] || fail "/usr/bin/rundel-render does not lead to the program beside the game"
 [ -d "$tmp/root/usr/lib/rundel/levels" ] || fail "levels/ beside the program is no folder"
 desktop=$tmp/root/usr/share/applications/rundel.desktop
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
