@@ -84,6 +84,13 @@ class TGuiHost {
     /// offscreen; the canvas draws again afterwards. Returns "" when the file was written, or
     /// plain words why not (the old file is then as it was).
     virtual std::string SaveRunAnimation(const std::string& path, int32_t steps) = 0;
+
+    /// Device pixels per logical pixel of the canvas: 1 on an ordinary display, 2 on one of twice
+    /// the density. Canvas pixels (sizes, pointer positions) are device pixels.
+    virtual float CanvasPixelRatio(int32_t canvas) = 0;
+    /// Shows `text` on the window's message line for about `milliseconds`, without blocking; a
+    /// new message replaces the one shown.
+    virtual void ShowStatus(const std::string& text, int32_t milliseconds) = 0;
 };
 
 }  // namespace rundel

@@ -19,9 +19,13 @@ namespace rundel {
 std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& history,
                                       int32_t playSpeedDivisor);
 
-/// Draws the game's read-out (ReadoutLines of the game state) in the top-left corner of the
-/// current context, dark strokes on a pale plate; draws nothing when it has no lines. Puts back
-/// every drawing state value it changes.
+/// The game's read-out: ReadoutLines of the game state, then "SWEPT CONTACTS" and "CAMERA ON THE
+/// RIDER" while those are on.
+std::vector<std::string> GameReadoutLines();
+
+/// Draws GameReadoutLines in the top-left corner of the current context, dark strokes on a pale
+/// plate, sized in logical pixels (times canvasScale); draws nothing when there are none. Puts
+/// back every drawing state value it changes.
 void DrawRunReadout();
 
 }  // namespace rundel

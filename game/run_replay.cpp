@@ -15,11 +15,18 @@ namespace {
 // What the replay borrows from the game and gives back: the sled (whose body leaves the world
 // meanwhile, so the replayed sled rides alone), the view, the mode, the world's bounds, which
 // the camera moves with the sled, and the run's figures and play speed, which the replayed steps
-// book and its frames show as the window showed them at full speed.
+// book and its frames show as the window showed them at full speed. The frames are pictures of
+// no display: they are drawn at scale 1, as a window on an ordinary display draws.
 class BorrowedGame {
   public:
     BorrowedGame()
-        : liveSled(sled), x(camX), y(camY), wasPlaying(playing), liveRun(Game().run), liveSpeed(Game().playSpeedDivisor) {
+        : liveSled(sled),
+          x(camX),
+          y(camY),
+          wasPlaying(playing),
+          liveRun(Game().run),
+          liveSpeed(Game().playSpeedDivisor),
+          liveScale(Game().canvasScale) {
         kinemo::TPhysics::GetBounds(minX, minY, maxX, maxY);
         if (liveSled && liveSled->ab) liveSled->ab->DeActivate();
         sled = TSled::Create();
@@ -28,6 +35,7 @@ class BorrowedGame {
         Game().run = RunRecord{};
         Game().run.started = 1;
         Game().playSpeedDivisor = 1;
+        Game().canvasScale = 1;
     }
     ~BorrowedGame() {
         if (sled && sled->ab) {
@@ -41,6 +49,7 @@ class BorrowedGame {
         playing = wasPlaying;
         Game().run = liveRun;
         Game().playSpeedDivisor = liveSpeed;
+        Game().canvasScale = liveScale;
         kinemo::TPhysics::SetBounds(minX, minY, maxX, maxY);
     }
     BorrowedGame(const BorrowedGame&) = delete;
@@ -52,6 +61,7 @@ class BorrowedGame {
     int32_t wasPlaying;
     RunRecord liveRun;
     int32_t liveSpeed;
+    float liveScale;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 

@@ -228,6 +228,15 @@ std::string QtHost::SaveRunAnimation(const std::string& path, int32_t steps) {
     return failed;
 }
 
+float QtHost::CanvasPixelRatio(int32_t canvas) {
+    return canvasWidget && canvas == canvasHandle ? static_cast<float>(canvasWidget->devicePixelRatioF())
+                                                  : 1.0f;
+}
+
+void QtHost::ShowStatus(const std::string& text, int32_t milliseconds) {
+    if (canvasWidget) canvasWidget->ShowMessage(QString::fromStdString(text), milliseconds);
+}
+
 void QtHost::SetRequesters(std::unique_ptr<TRequesters> replacement) {
     if (replacement) requesters = std::move(replacement);
 }

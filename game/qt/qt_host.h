@@ -55,6 +55,8 @@ class QtHost : public QObject, public TGuiHost {
                   const std::string& note) override;
     TRequesters& Requesters() override;
     std::string SaveRunAnimation(const std::string& path, int32_t steps) override;
+    float CanvasPixelRatio(int32_t canvas) override;
+    void ShowStatus(const std::string& text, int32_t milliseconds) override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
     void SetRequesters(std::unique_ptr<TRequesters> replacement);
