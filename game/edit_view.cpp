@@ -24,14 +24,30 @@ float ClampZoom(float zoom) {
     return std::clamp(zoom, kMinEditZoom, kMaxEditZoom);
 }
 
+// The scales a canvas is taken to have: beyond them a ratio is a fault of the host.
+constexpr float kMinCanvasScale = 0.25f, kMaxCanvasScale = 8;
+// The keys move the view by an eighth of the canvas.
+constexpr float kPanStepShare = 1.0f / 8;
+
 }  // namespace
 
 float ViewZoom() {
     return playing ? kPlayZoom : editZoom;
 }
 
+float CanvasZoom() {
+    return ViewZoom() * Game().canvasScale;
+}
+
+bool MakeCanvasReady() {
+    if (!host || !host->MakeCanvasCurrent(canvas)) return false;
+    const float ratio = host->CanvasPixelRatio(canvas);
+    Game().canvasScale = std::isfinite(ratio) ? std::clamp(ratio, kMinCanvasScale, kMaxCanvasScale) : 1.0f;
+    return true;
+}
+
 void SetView() {
-    TPhysics::SetDrawZoom(ViewZoom());
+    TPhysics::SetDrawZoom(CanvasZoom());
     TPhysics::SetDrawCoords(camX, camY);
 }
 
@@ -51,7 +67,7 @@ void ZoomAt(float notches, float x, float y) {
 }
 
 void FitLines() {
-    if (playing || !host || !host->MakeCanvasCurrent(canvas)) return;
+    if (playing || !MakeCanvasReady()) return;
     kinemo::TBox all;
     bool any = false;
     for (const kinemo::ZonePtr& line : lines) {
@@ -67,8 +83,9 @@ void FitLines() {
         }
         any = true;
     }
-    const float width = static_cast<float>(kinemo::gfx::GraphicsWidth()),
-                height = static_cast<float>(kinemo::gfx::GraphicsHeight());
+    // The canvas in logical pixels, which the editing zoom counts in.
+    const float width = static_cast<float>(kinemo::gfx::GraphicsWidth()) / Game().canvasScale,
+                height = static_cast<float>(kinemo::gfx::GraphicsHeight()) / Game().canvasScale;
     if (!any || !(width > 0) || !(height > 0)) return;
     // A box of no width (a vertical line, a dot) is limited by its other side or the zoom limit.
     const float w = all.maxX - all.minX, h = all.maxY - all.minY;
@@ -77,6 +94,31 @@ void FitLines() {
     editZoom = ClampZoom(std::min(byWidth, byHeight));
     camX = all.minX + w / 2;
     camY = all.minY + h / 2;
+    SetView();
+    RenderScene();
+}
+
+void ZoomAtCentre(float notches) {
+    if (playing || !MakeCanvasReady()) return;
+    ZoomAt(notches, static_cast<float>(kinemo::gfx::GraphicsWidth()) / 2,
+           static_cast<float>(kinemo::gfx::GraphicsHeight()) / 2);
+}
+
+void PanView(float stepsX, float stepsY) {
+    if (playing || !std::isfinite(stepsX) || !std::isfinite(stepsY) || !MakeCanvasReady()) return;
+    const float zoom = CanvasZoom();
+    camX += stepsX * kPanStepShare * static_cast<float>(kinemo::gfx::GraphicsWidth()) / zoom;
+    camY += stepsY * kPanStepShare * static_cast<float>(kinemo::gfx::GraphicsHeight()) / zoom;
+    SetView();
+    RenderScene();
+}
+
+void DragView(float dx, float dy) {
+    if (playing || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0)) return;
+    // Through the zoom of the last frame, as the right-button drag grabs the paper.
+    const float zoom = CanvasZoom();
+    camX -= dx / zoom;
+    camY -= dy / zoom;
     SetView();
     RenderScene();
 }

@@ -52,6 +52,7 @@ void ExportRun() {
     job.steps = steps;
     job.lines = lines;
     job.sweptContacts = Game().sweptContacts != 0;
+    job.start = Game().runStart;
     job.history = Game().runHistory;
     job.done = [path](const std::string& failed) {
         if (!failed.empty()) Ask().Notify(Unsaved(path, failed));

@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kCanvasFilter = "Canvas:rdc";
 constexpr const char* kCanvasExt = ".rdc";
+// How long the word that a save went well stays up.
+constexpr int32_t kSavedMessageMs = 3000;
 
 // The canvas takes the name of the file it was saved to or opened from.
 void NameAfter(const std::string& path) {
@@ -54,8 +56,9 @@ int WriteTo(const std::string& path) {
         Ask().Notify("Could not save \"" + path + "\": " + DescribeCanvasFault(status) + ".");
         return 0;
     }
-    NameAfter(path);
     linesChanged = 0;
+    NameAfter(path);
+    if (host) host->ShowStatus("Saved " + kinemo::StripDir(path), kSavedMessageMs);
     return 1;
 }
 
@@ -75,8 +78,16 @@ std::string CanvasFolder() {
     return canvasFolder.empty() ? kinemo::AppDir() + "/levels/" : canvasFolder;
 }
 
+std::string WindowTitle() {
+    return appTitle + fileName + (linesChanged ? "*" : "");
+}
+
 void SetTitle() {
-    host->SetWindowText(window, appTitle + fileName);
+    host->SetWindowText(window, WindowTitle());
+}
+
+void UpdateTitle() {
+    if (host && window && host->GetWindowText(window) != WindowTitle()) SetTitle();
 }
 
 void NameUntitled() {
@@ -117,9 +128,9 @@ void NewCanvas() {
     if (!ConfirmDiscardChanges()) return;
     ClearCanvas();
     EnterEditingMode();
+    linesChanged = 0;
     RenderScene();
     NameUntitled();
-    linesChanged = 0;
 }
 
 void OpenCanvas() {
@@ -145,8 +156,8 @@ int OpenCanvasFile(const std::string& path) {
     for (const kinemo::ZonePtr& line : lines) line->Activate();
     Game().flag = std::move(flag);
     EnterEditingMode();
-    NameAfter(path);
     linesChanged = 0;
+    NameAfter(path);
     RenderScene();
     return 1;
 }

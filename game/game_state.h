@@ -54,7 +54,7 @@ struct GameState {
     std::string appTitle;
 
     int32_t window = 0;   ///< handle of the main window
-    int32_t toolbar = 0;  ///< handle of the 11-item toolbar
+    int32_t toolbar = 0;  ///< handle of the 12-item toolbar
     int32_t canvas = 0;   ///< handle of the drawing surface below the toolbar
     int32_t timer = 0;    ///< handle of the 60 Hz timer; it runs only while playing
 
@@ -139,6 +139,17 @@ struct GameState {
     int32_t seeking = 0;     ///< 1 while the left button drags along the timeline strip
     /// The read-out says the run is behind the clock until the run reaches this step (main_loop.h).
     int32_t behindClockUntil = -1;
+
+    // What the view shows and how large: the camera's choice and the canvas's scale.
+    /// 1: while playing, frames are centred on the rider, who may fly off the sled in a crash;
+    /// 0 (the start): on the sled. Only the view follows this choice: the world's bounds follow
+    /// the sled's first mass either way (follow_camera.h). Switched with C; kept for the program's run.
+    int32_t followRider = 0;
+    /// Device pixels per logical pixel of the canvas (2 on a display of twice the density). The
+    /// view's zoom, line widths and what is written on the canvas are scaled by it, so that the
+    /// picture has one size on every display; taken from the host whenever the canvas is made
+    /// current to draw (edit_view.h), 1 where no window draws.
+    float canvasScale = 1;
 };
 
 /// The one game state. The names below reach its fields.

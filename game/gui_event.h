@@ -24,6 +24,7 @@ enum GuiEventKind : int32_t {
     EVENT_MOUSE_WHEEL =
         11,             ///< data: the wheel's turn, 120 per notch, positive away from the user; x, y: pointer
     EVENT_ERASER = 12,  ///< data: 1 when the eraser (Ctrl or E) is held now, 0 when let go
+    EVENT_VIEW_DRAG = 13,  ///< x, y: how far a touchpad's two fingers moved, in canvas pixels
 };
 
 /// One GUI event: kind, the handle of the gadget that sent it, and its data.

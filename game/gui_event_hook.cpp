@@ -32,6 +32,9 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
         case EVENT_ERASER:
             SetEraser(event->data);
             break;
+        case EVENT_VIEW_DRAG:
+            DragView(event->x, event->y);
+            break;
         case EVENT_MOUSE_ENTER:
             if (event->source == canvas) host->SetPointer(POINTER_CROSS);
             break;
@@ -58,6 +61,8 @@ kinemo::ObjectPtr GuiEventHook(int, const kinemo::ObjectPtr& data, const kinemo:
         default:
             break;
     }
+    // Whatever the event changed, the title's unsaved marker says whether the lines were saved.
+    if (!programEnded) UpdateTitle();
     return data;
 }
 

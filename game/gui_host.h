@@ -90,6 +90,13 @@ class TGuiHost {
     /// While an export is under way, brings the window that shows its progress to the front and
     /// returns true; false when there is none.
     virtual bool RaiseRunAnimation() = 0;
+
+    /// Device pixels per logical pixel of the canvas: 1 on an ordinary display, 2 on one of twice
+    /// the density. Canvas pixels (sizes, pointer positions) are device pixels.
+    virtual float CanvasPixelRatio(int32_t canvas) = 0;
+    /// Shows `text` on the window's message line for about `milliseconds`, without blocking; a
+    /// new message replaces the one shown.
+    virtual void ShowStatus(const std::string& text, int32_t milliseconds) = 0;
 };
 
 }  // namespace rundel

@@ -10,6 +10,8 @@ const std::vector<HelpRow>& HelpRows() {
         {"Left drag", "Draw a freehand line (not while playing)"},
         {"Right drag", "Move the view (not while playing)"},
         {"Mouse wheel", "Zoom in or out about the pointer (not while playing)"},
+        {"Two fingers on a touchpad", "Move the view (not while playing)"},
+        {"Ctrl+wheel, or a pinch", "Zoom in or out about the pointer (not while playing)"},
         {"Ctrl+click, or E held and click",
          "Remove the line under the pointer, which is highlighted while Ctrl or E is held"},
         {"Ctrl+N, Ctrl+O", "New, Open"},
@@ -30,6 +32,13 @@ const std::vector<HelpRow>& HelpRows() {
         {"Ctrl+E", "Save the run as an animation (while paused or after a run)"},
         {"F", "Fit every line of the canvas in the window (not while playing)"},
         {"T", "Swept contacts on or off: when on, no speed takes the sled through a line"},
+        {"Arrow keys", "Move the view by an eighth of the window (not while playing)"},
+        {"+ or =, -",
+         "Zoom in or out about the middle of the window, as the keypad's + and - do (not while playing)"},
+        {"C",
+         "Camera on the sled or on the rider, also when a crash throws him off; the read-out says when it is "
+         "on the rider"},
+        {"F11", "Full screen on or off; Esc leaves full screen too"},
         {"F1", "This help"},
     };
     return rows;

@@ -60,8 +60,9 @@ void InitApp(TGuiHost& shell) {
     NameUntitled();
 
     // Item i of the strip is toolbar item i; the blank items 4 and 7 have no tip.
-    const std::vector<std::string> tips = {
-        "New", "Open", "Save", "Save As", "", "Undo", "Select color", "", "Return to start", "Play", "Pause"};
+    const std::vector<std::string> tips = {"New",   "Open",         "Save", "Save As",         "",
+                                           "Undo",  "Select color", "",     "Return to start", "Play",
+                                           "Pause", "Help"};
     toolbar = shell.CreateToolbar(window, Embedded("media/toolbar.png"), tips);
     // The game starts in editing mode: Return to start and Pause are disabled.
     EnableModeItems(MODE_EDITING);

@@ -80,11 +80,11 @@ void RemoveLine(size_t index) {
 }  // namespace
 
 int32_t LineAt(float x, float y) {
-    const float zoom = ViewZoom();
+    const float zoom = CanvasZoom();
     if (!(zoom > 0)) return -1;
     const float wx = TPhysics::SimX(x, y), wy = TPhysics::SimY(x, y);
-    // Lines are drawn 4 x zoom pixels wide.
-    const float reach = (2 * zoom + kReachPixels) / zoom;
+    // Lines are drawn 4 x zoom pixels wide; the reach is in logical pixels, as a finger sees it.
+    const float reach = (2 * zoom + kReachPixels * Game().canvasScale) / zoom;
     float best = reach * reach;
     int32_t found = -1;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -163,7 +163,7 @@ void DrawEraserHighlight() {
     gfx::SetColor(kHighlightRed, kHighlightGreen, kHighlightBlue);
     gfx::SetAlpha(kHighlightAlpha);
     gfx::SetBlend(gfx::BLEND_ALPHA);
-    gfx::SetLineWidth(4 * ViewZoom() + kHighlightWiderPixels);
+    gfx::SetLineWidth(4 * CanvasZoom() + kHighlightWiderPixels * Game().canvasScale);
     const std::vector<float>& a = line->area;
     const size_t n = a.size() / 2;
     for (size_t i = 1; i < n; ++i) {

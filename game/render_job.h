@@ -5,7 +5,7 @@
 //
 // The game writes the canvas as it is now to a file of its own and starts
 //
-//   rundel-render --progress --steps N --size WxH [--swept-contacts] [--best D] -- CANVAS OUT
+//   rundel-render --progress --steps N --size WxH [--swept-contacts] [--best D] [--from-flag] -- CANVAS OUT
 //
 // which prints "frame K of M" after each frame it drew, M being the most frames the run can have
 // (a run that ends early, two seconds after a crash or at a fall, stops short of M), and, when
@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/run_moment.h"
 #include "game/run_record.h"
 #include "physics/zones/zone.h"
 
@@ -28,6 +30,9 @@ struct RunAnimationJob {
     int32_t steps = 0;                   ///< steps of the run from its start (see ReplayRun)
     std::vector<kinemo::ZonePtr> lines;  ///< the canvas as it is now, in list order
     bool sweptContacts = false;          ///< the world sweeps masses against the lines
+    /// The flag the run started at, which the canvas written for the program keeps and the run
+    /// starts from (--from-flag); none for a run from the true start.
+    std::optional<RunMoment> start;
     RunHistory history;                  ///< the canvas's finished runs, whose best the read-out shows
     /// Called once when the render program ended by itself: with "" when the file at `path` is
     /// written, or plain words why not (the old file is then as it was). A cancelled export

@@ -5,8 +5,10 @@
 #include <memory>
 #include <numbers>
 
+#include "game/canvas_hint.h"
 #include "game/edit_view.h"
 #include "game/ghost_run.h"
+#include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
 #include "game/line_eraser.h"
@@ -74,7 +76,9 @@ void DrawLines(const std::vector<kinemo::ZonePtr>& list, size_t first) {
 }
 
 void RenderScene() {
-    if (!host || !host->MakeCanvasCurrent(canvas)) return;
+    // Every change of the lines ends with a frame: the title's unsaved marker follows them here.
+    UpdateTitle();
+    if (!MakeCanvasReady()) return;
     DrawScene();
     gfx::Flip();
 }
@@ -87,8 +91,10 @@ void DrawScene() {
     // The large tile at zoom 0.8 and the small one at 0.4 both cover 305 x 257.5 world units,
     // so the paper looks fixed to the world in both views. At any other zoom the tile nearer in
     // scale is drawn at the size that covers the same.
-    const float zoom = ViewZoom();
-    const bool large = playing || zoom > kEditZoom * std::numbers::sqrt2_v<float>;
+    // Everything is drawn in the canvas's own pixels: canvasScale of them to a logical pixel.
+    const float scale = Game().canvasScale;
+    const float zoom = CanvasZoom();
+    const bool large = zoom > kEditZoom * std::numbers::sqrt2_v<float>;
     const kinemo::ImagePtr& paper = large ? paperLarge : paperSmall;
     const float paperSize = zoom / (large ? kPlayZoom : kEditZoom);
 
@@ -108,10 +114,13 @@ void DrawScene() {
 
     DrawRunReadout();
     DrawTimelineStrip();
+    DrawCanvasHint();
 
     gfx::SetColor(255, 255, 255);
-    gfx::SetScale(0.5f, 0.5f);
-    if (logo) gfx::DrawImage(logo, static_cast<float>(width - 90), static_cast<float>(height - 70), 0);
+    gfx::SetScale(0.5f * scale, 0.5f * scale);
+    if (logo)
+        gfx::DrawImage(logo, static_cast<float>(width) - 90 * scale, static_cast<float>(height) - 70 * scale,
+                       0);
 }
 
 }  // namespace rundel

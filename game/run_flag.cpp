@@ -56,7 +56,7 @@ void DrawFlag() {
     gfx::SetBlend(gfx::BLEND_ALPHA);
     gfx::SetAlpha(1);
     gfx::SetColor(60, 50, 40);
-    gfx::SetLineWidth(2);
+    gfx::SetLineWidth(2 * Game().canvasScale);
     const float top = y - kPoleHeight;
     TPhysics::DrawLine(x, y, x, top);
     gfx::SetColor(210, 40, 40);

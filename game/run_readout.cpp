@@ -55,18 +55,23 @@ std::vector<std::string> GameReadoutLines() {
     if (game.lineKind == LINE_SCENERY) lines.push_back("DRAWING SCENERY LINES");
     if (game.flag) lines.push_back(Format("FLAG AT %.2f S", StepsToSeconds(game.flag->run.steps)));
     if (!game.ghostShown && game.ghost.track.Count() > 0) lines.push_back("GHOST HIDDEN");
+    if (game.followRider) lines.push_back("CAMERA ON THE RIDER");
     return lines;
 }
 
 void DrawRunReadout() {
+    const GameState& game = Game();
     const std::vector<std::string> lines = GameReadoutLines();
     if (lines.empty()) return;
 
+    // Sizes are logical pixels: the canvas's scale makes them as large on every display.
+    const float scale = game.canvasScale;
+    const float unit = kUnit * scale, margin = kMargin * scale, padding = kPadding * scale;
     const gfx::SavedState saved = gfx::SavedState::Current();
     const float lineWidth = gfx::GetLineWidth();
     float widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, StrokeTextWidth(line, kUnit));
-    const float height = ((static_cast<float>(lines.size()) - 1) * kLineSpacing + kGlyphHeight) * kUnit;
+    for (const std::string& line : lines) widest = std::max(widest, StrokeTextWidth(line, unit));
+    const float height = ((static_cast<float>(lines.size()) - 1) * kLineSpacing + kGlyphHeight) * unit;
 
     // A pale plate keeps the figures readable over lines and the sled.
     gfx::SetRotation(0);
@@ -74,15 +79,15 @@ void DrawRunReadout() {
     gfx::SetBlend(gfx::BLEND_ALPHA);
     gfx::SetColor(255, 255, 255);
     gfx::SetAlpha(0.75f);
-    gfx::DrawRect(kMargin, kMargin, widest + 2 * kPadding, height + 2 * kPadding);
+    gfx::DrawRect(margin, margin, widest + 2 * padding, height + 2 * padding);
 
     gfx::SetColor(40, 40, 48);
     gfx::SetAlpha(1);
-    gfx::SetLineWidth(1.5f);
-    float top = kMargin + kPadding;
+    gfx::SetLineWidth(1.5f * scale);
+    float top = margin + padding;
     for (const std::string& line : lines) {
-        DrawStrokeText(kMargin + kPadding, top, line, kUnit);
-        top += kLineSpacing * kUnit;
+        DrawStrokeText(margin + padding, top, line, unit);
+        top += kLineSpacing * unit;
     }
 
     gfx::SetLineWidth(lineWidth);

@@ -20,13 +20,13 @@ std::vector<std::string> ReadoutLines(const RunRecord& run, const RunHistory& hi
                                       int32_t playSpeedDivisor);
 
 /// The game's read-out: ReadoutLines of the game's run, then what else the game tells: swept
-/// contacts, a run behind the clock, the kind of line being drawn when not normal, the flag's time,
-/// a hidden ghost.
+/// contacts, the camera on the rider, a run behind the clock, the kind of line being drawn when
+/// not normal, the flag's time, a hidden ghost.
 std::vector<std::string> GameReadoutLines();
 
-/// Draws the game's read-out (GameReadoutLines) in the top-left corner of the
-/// current context, dark strokes on a pale plate; draws nothing when it has no lines. Puts back
-/// every drawing state value it changes.
+/// Draws GameReadoutLines in the top-left corner of the current context, dark strokes on a pale
+/// plate, sized in logical pixels (times canvasScale); draws nothing when there are none. Puts
+/// back every drawing state value it changes.
 void DrawRunReadout();
 
 }  // namespace rundel

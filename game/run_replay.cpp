@@ -17,11 +17,19 @@ namespace {
 // What the replay borrows from the game and gives back: the sled (whose body leaves the world
 // meanwhile, so the replayed sled rides alone), the view, the mode, the world's bounds, which
 // the camera moves with the sled, and the run's figures and play speed, which the replayed steps
-// book and its frames show as the window showed them at full speed.
+// book and its frames show as the window showed them at full speed. The frames are pictures of
+// no display: they are drawn at scale 1, as a window on an ordinary display draws.
 class BorrowedGame {
   public:
     BorrowedGame()
-        : liveSled(sled), runStart(Game().runStart), x(camX), y(camY), wasPlaying(playing), liveRun(Game().run), liveSpeed(Game().playSpeedDivisor) {
+        : liveSled(sled),
+          runStart(Game().runStart),
+          x(camX),
+          y(camY),
+          wasPlaying(playing),
+          liveRun(Game().run),
+          liveSpeed(Game().playSpeedDivisor),
+          liveScale(Game().canvasScale) {
         kinemo::TPhysics::GetBounds(minX, minY, maxX, maxY);
         if (liveSled && liveSled->ab) liveSled->ab->DeActivate();
         sled = TSled::Create();
@@ -35,6 +43,7 @@ class BorrowedGame {
         Game().timeline.Clear();
         ghostShown = Game().ghostShown;
         Game().ghostShown = 0;
+        Game().canvasScale = 1;
     }
     ~BorrowedGame() {
         if (sled && sled->ab) {
@@ -50,6 +59,7 @@ class BorrowedGame {
         Game().playSpeedDivisor = liveSpeed;
         Game().timeline = std::move(liveTimeline);
         Game().ghostShown = ghostShown;
+        Game().canvasScale = liveScale;
         kinemo::TPhysics::SetBounds(minX, minY, maxX, maxY);
     }
     /// Where the borrowed game's run started: its flag, or none for the true start.
@@ -66,6 +76,7 @@ class BorrowedGame {
     int32_t liveSpeed;
     RunTimeline liveTimeline;
     int32_t ghostShown = 1;
+    float liveScale;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "game/stroke_text.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "platform/draw.h"
@@ -12,7 +11,8 @@ namespace gfx = kinemo::gfx;
 namespace {
 
 // Each glyph is polylines on a grid 0..4 across and 0..6 down, separated by spaces; a polyline
-// is its points, two digits each (x then y).
+// is its points, two digits each (x then y). Small letters stand on the same line (row 6) with
+// their bodies from row 2; g j p q y and the comma reach down to row 8.
 struct GlyphStrokes {
     char c;
     const char* polylines;
@@ -54,6 +54,33 @@ constexpr GlyphStrokes kGlyphs[] = {
     {'X', "0046 4006"},
     {'Y', "002340 2326"},
     {'Z', "00400646"},
+    {'a', "12324346 441405163645"},
+    {'b', "0006 0312323445361605"},
+    {'c', "4332120305163645"},
+    {'d', "4046 4332120305163645"},
+    {'e', "044443321203051646"},
+    {'f', "4130201116 0232"},
+    {'g', "42473808 4332120305163645"},
+    {'h', "0006 0312324346"},
+    {'i', "122226 1636 2021"},
+    {'j', "2232372818 3031"},
+    {'k', "0006 4204 2346"},
+    {'l', "102026 1636"},
+    {'m', "0206 03122326 23324346"},
+    {'n', "0206 0312324346"},
+    {'o', "123243453616050312"},
+    {'p', "0208 0312323445361605"},
+    {'q', "4248 4332120305163645"},
+    {'r', "0206 03123243"},
+    {'s', "43321203143445361605"},
+    {'t', "10152636 0232"},
+    {'u', "0205163645 4246"},
+    {'v', "022642"},
+    {'w', "0216243642"},
+    {'x', "0246 4206"},
+    {'y', "0226 4218"},
+    {'z', "02420646"},
+    {',', "252617"},
     {'.', "2526"},
     {':', "2122 2526"},
     {'/', "0640"},
@@ -63,11 +90,10 @@ constexpr GlyphStrokes kGlyphs[] = {
     {')', "10212516"},
 };
 
-// The glyph of c as a capital; "" (a space) for a character without one.
+// The glyph of c; "" (a space) for a character without one.
 const char* Glyph(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const GlyphStrokes& glyph : kGlyphs)
-        if (glyph.c == upper) return glyph.polylines;
+        if (glyph.c == c) return glyph.polylines;
     return "";
 }
 
@@ -88,6 +114,10 @@ void DrawStrokeText(float x, float y, const std::string& text, float unit) {
         }
         left += kGlyphAdvance * unit;
     }
+}
+
+bool HasStrokeGlyph(char c) {
+    return *Glyph(c) != '\0';
 }
 
 float StrokeTextWidth(const std::string& text, float unit) {

@@ -6,13 +6,17 @@
 
 namespace rundel {
 
-/// A character's cell in grid units: 4 wide and 6 high, and 2 more of space after it.
-inline constexpr float kGlyphWidth = 4, kGlyphHeight = 6, kGlyphAdvance = 6;
+/// A character's cell in grid units: 4 wide and 6 high, and 2 more of space after it. The tails
+/// of g j p q y and the comma reach kGlyphDescent below the cell.
+inline constexpr float kGlyphWidth = 4, kGlyphHeight = 6, kGlyphAdvance = 6, kGlyphDescent = 2;
 
 /// Draws `text` with its top-left corner at pixel (x, y), one grid unit being `unit` pixels, in
-/// the current colour, alpha and line width. Letters are drawn as capitals; digits, space and
-/// . : / - + ( ) are known too, and any other character leaves a space.
+/// the current colour, alpha and line width. Capital and small letters, digits, space and
+/// . , : / - + ( ) are known; any other character leaves a space.
 void DrawStrokeText(float x, float y, const std::string& text, float unit);
+
+/// Whether `c` has strokes of its own (a space and unknown characters have none).
+bool HasStrokeGlyph(char c);
 
 /// The width in pixels DrawStrokeText takes for `text` (the space after the last character not
 /// included).

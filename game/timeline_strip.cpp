@@ -16,20 +16,25 @@ namespace gfx = kinemo::gfx;
 
 namespace {
 
-// Pixels: the strip's distance from the canvas's edges (more on the right, where the logo is),
-// its height, the bar's inset in it and the size of the time's glyph unit.
+// Logical pixels (times the canvas's scale): the strip's distance from the canvas's edges (more
+// on the right, where the logo is), its height, the bar's inset in it and the size of the time's
+// glyph unit.
 constexpr float kMargin = 12, kLogoRoom = 110, kHeight = 30, kInset = 8, kTextUnit = 1.5f;
 // Room on the strip's right for the time, in glyphs: "000.00 / 000.00 S".
 constexpr int kTimeGlyphs = 18;
 
+float Scale() {
+    return Game().canvasScale;
+}
+
 float TextRoom() {
-    return kTimeGlyphs * kGlyphAdvance * kTextUnit;
+    return kTimeGlyphs * kGlyphAdvance * kTextUnit * Scale();
 }
 
 // The bar inside the strip where steps lie, in pixels.
 void BarSpan(const StripBox& box, float& left, float& right) {
-    left = box.x + kInset;
-    right = std::max(left + 1, box.x + box.width - kInset - TextRoom());
+    left = box.x + kInset * Scale();
+    right = std::max(left + 1, box.x + box.width - kInset * Scale() - TextRoom());
 }
 
 // The run's span on the bar: at least one step, so that a run of one step has a length.
@@ -47,11 +52,12 @@ std::string Seconds(int32_t step) {
 }  // namespace
 
 StripBox TimelineStripBox(float width, float height) {
+    const float scale = Scale();
     StripBox box;
-    box.x = kMargin;
-    box.height = kHeight;
-    box.y = height - kMargin - kHeight;
-    box.width = std::max(0.0f, width - kMargin - kLogoRoom);
+    box.x = kMargin * scale;
+    box.height = kHeight * scale;
+    box.y = height - (kMargin + kHeight) * scale;
+    box.width = std::max(0.0f, width - (kMargin + kLogoRoom) * scale);
     return box;
 }
 
@@ -112,7 +118,8 @@ void DrawTimelineStrip() {
     if (!TimelineShown()) return;
     const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
                                           static_cast<float>(gfx::GraphicsHeight()));
-    if (box.width <= TextRoom() + 2 * kInset) return;
+    const float scale = Scale();
+    if (box.width <= TextRoom() + 2 * kInset * scale) return;
     const gfx::SavedState saved = gfx::SavedState::Current();
     const float lineWidth = gfx::GetLineWidth();
     gfx::SetRotation(0);
@@ -134,23 +141,23 @@ void DrawTimelineStrip() {
     // The run so far, the part before the sled darker.
     gfx::SetColor(40, 40, 48);
     gfx::SetAlpha(0.25f);
-    gfx::DrawRect(left, middle - 2, right - left, 4);
+    gfx::DrawRect(left, middle - 2 * scale, right - left, 4 * scale);
     const int32_t at = Game().run.steps;
     gfx::SetAlpha(0.8f);
-    gfx::DrawRect(left, middle - 2, xOf(at) - left, 4);
+    gfx::DrawRect(left, middle - 2 * scale, xOf(at) - left, 4 * scale);
     // The flag, where it falls inside the run.
     if (Game().flag && Game().flag->run.steps >= first && Game().flag->run.steps <= last) {
         gfx::SetColor(200, 40, 40);
-        gfx::DrawRect(xOf(Game().flag->run.steps) - 1, box.y + 4, 2, box.height - 8);
+        gfx::DrawRect(xOf(Game().flag->run.steps) - scale, box.y + 4 * scale, 2 * scale, box.height - 8 * scale);
     }
     // The knob.
     gfx::SetColor(40, 40, 48);
     gfx::SetAlpha(1);
-    gfx::DrawRect(xOf(at) - 3, box.y + 5, 6, box.height - 10);
+    gfx::DrawRect(xOf(at) - 3 * scale, box.y + 5 * scale, 6 * scale, box.height - 10 * scale);
 
-    gfx::SetLineWidth(1.25f);
+    gfx::SetLineWidth(1.25f * scale);
     const std::string time = Seconds(at) + " / " + Seconds(Game().timeline.LastStep()) + " S";
-    DrawStrokeText(right + kInset, middle - kGlyphHeight * kTextUnit / 2, time, kTextUnit);
+    DrawStrokeText(right + kInset * scale, middle - kGlyphHeight * kTextUnit * scale / 2, time, kTextUnit * scale);
 
     gfx::SetLineWidth(lineWidth);
     saved.Restore();

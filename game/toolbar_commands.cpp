@@ -5,6 +5,7 @@
 #include "game/file_commands.h"
 #include "game/game_state.h"
 #include "game/gui_host.h"
+#include "game/help_text.h"
 #include "game/line_editing.h"
 #include "game/render_scene.h"
 #include "game/run_flag.h"
@@ -40,6 +41,9 @@ void ToolbarCommand(int32_t item) {
             break;
         case ITEM_PAUSE:
             Pause();
+            break;
+        case ITEM_HELP:
+            ShowHelp();
             break;
         default:
             break;

@@ -15,6 +15,7 @@ enum ToolbarItem : int32_t {
     ITEM_RETURN_TO_START = 8,
     ITEM_PLAY = 9,
     ITEM_PAUSE = 10,
+    ITEM_HELP = 11,
 };
 
 /// The three game modes, which decide what the toolbar offers and whether the world steps.
@@ -26,7 +27,8 @@ enum GameMode : int32_t {
 
 /// Enables and disables the toolbar items that the modes switch (Undo, Select color, Return to
 /// start, Play, Pause) as `mode` has them, from one table of mode and item. The file items New,
-/// Open, Save and Save As are enabled in every mode and are not touched, nor are the blank items.
+/// Open, Save and Save As and the Help item are enabled in every mode and are not touched, nor
+/// are the blank items.
 void EnableModeItems(GameMode mode);
 
 /// Runs the command of a toolbar item; the blank items 4 and 7 and unknown indices do nothing.

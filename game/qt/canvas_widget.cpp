@@ -1,9 +1,12 @@
 #include "game/qt/canvas_widget.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QWheelEvent>
+#include <QNativeGestureEvent>
 #include <QOpenGLContext>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "game/gui_event.h"
@@ -21,6 +24,43 @@ CanvasWidget::CanvasWidget(int32_t handle, QWidget* parent) : QOpenGLWidget(pare
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     gfx::SetFlipHandler(&CanvasWidget::OnFlip, this);
+
+    // The message line floats over the frame, so that showing it never resizes the canvas.
+    message = new QLabel(this);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setStyleSheet(
+        "QLabel { background: rgba(255, 255, 255, 215); color: rgb(40, 40, 48); padding: 3px 8px; "
+        "border-radius: 4px; }");
+    message->hide();
+    messageTimer.setSingleShot(true);
+    connect(&messageTimer, &QTimer::timeout, message, &QLabel::hide);
+}
+
+void CanvasWidget::ShowMessage(const QString& text, int milliseconds) {
+    message->setText(text);
+    PlaceMessage();
+    message->show();
+    message->raise();
+    messageTimer.start(std::max(milliseconds, 1));
+}
+
+QString CanvasWidget::Message() const {
+    return message->isVisible() ? message->text() : QString();
+}
+
+int CanvasWidget::MessageTimeLeft() const {
+    return message->isVisible() && messageTimer.isActive() ? messageTimer.remainingTime() : -1;
+}
+
+void CanvasWidget::PlaceMessage() {
+    // In logical pixels, as every child widget: 8 from the left and bottom edges.
+    message->adjustSize();
+    message->move(8, height() - message->height() - 8);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    PlaceMessage();
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -143,12 +183,43 @@ void CanvasWidget::leaveEvent(QEvent*) {
     EmitGuiEvent(EVENT_MOUSE_LEAVE, handle);
 }
 
-void CanvasWidget::wheelEvent(QWheelEvent* event) {
+void CanvasWidget::EmitZoom(int turn, QPointF position) {
     const double ratio = devicePixelRatioF();
-    const QPointF position = event->position();
-    EmitGuiEvent(EVENT_MOUSE_WHEEL, handle, event->angleDelta().y(), static_cast<float>(position.x() * ratio),
+    EmitGuiEvent(EVENT_MOUSE_WHEEL, handle, turn, static_cast<float>(position.x() * ratio),
                  static_cast<float>(position.y() * ratio));
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    // A touchpad tells how far the fingers moved in pixels, and they move the paper; a notched
+    // wheel tells only its turn, which zooms, and so does any wheel with Ctrl held.
+    const QPoint fingers = event->pixelDelta();
+    if (event->modifiers().testFlag(Qt::ControlModifier) || fingers.isNull()) {
+        EmitZoom(event->angleDelta().y(), event->position());
+    } else {
+        const double ratio = devicePixelRatioF();
+        EmitGuiEvent(EVENT_VIEW_DRAG, handle, 0, static_cast<float>(fingers.x() * ratio),
+                     static_cast<float>(fingers.y() * ratio));
+    }
     event->accept();
+}
+
+bool CanvasWidget::event(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture) return QOpenGLWidget::event(event);
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+        // A pinch scales by 1 + value; the wheel's zoom is 1.25 a notch of 120.
+        const double factor = 1 + gesture->value();
+        if (factor > 0 && std::isfinite(factor)) {
+            const double turn = 120 * std::log(factor) / std::log(1.25) + pinchRest;
+            const double whole = std::round(turn);
+            pinchRest = turn - whole;
+            if (whole != 0 && std::abs(whole) < 1e6) EmitZoom(static_cast<int>(whole), gesture->position());
+        }
+    } else if (gesture->gestureType() == Qt::EndNativeGesture) {
+        pinchRest = 0;
+    }
+    event->accept();
+    return true;
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {

@@ -5,7 +5,10 @@
 // widget's framebuffer, which already holds the frame.
 
 #include <QOpenGLWidget>
+#include <QTimer>
 #include <cstdint>
+
+class QLabel;
 
 namespace rundel::qt {
 
@@ -25,6 +28,14 @@ class CanvasWidget : public QOpenGLWidget {
     int PixelWidth() const;
     int PixelHeight() const;
 
+    /// Shows `text` on the message line in the canvas's bottom-left corner for `milliseconds`
+    /// (at least one); a new message replaces the one shown.
+    void ShowMessage(const QString& text, int milliseconds);
+    /// The message shown now; empty once it has gone.
+    QString Message() const;
+    /// Milliseconds until the message goes; -1 when none is shown.
+    int MessageTimeLeft() const;
+
   protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
@@ -38,6 +49,8 @@ class CanvasWidget : public QOpenGLWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     static void OnFlip(void* self);
@@ -45,6 +58,15 @@ class CanvasWidget : public QOpenGLWidget {
     void EmitMouse(int32_t kind, int32_t button, QPointF position);
     /// Tells the game when the eraser (Ctrl or E held) is taken up or let go.
     void UpdateEraser();
+    /// Sends a zoom by `turn` of the wheel (120 a notch) at a pointer position in logical pixels.
+    void EmitZoom(int turn, QPointF position);
+    /// Keeps the message line in the bottom-left corner at its text's size.
+    void PlaceMessage();
+
+    QLabel* message = nullptr;
+    QTimer messageTimer;
+    // What a pinch turned short of a whole unit of the wheel, kept for the next turn.
+    double pinchRest = 0;
 
     bool ctrlHeld = false, eraserKeyHeld = false;
     bool eraserSent = false;  // what the game was told last

@@ -231,6 +231,15 @@ bool QtHost::RaiseRunAnimation() {
     return render->Raise();
 }
 
+float QtHost::CanvasPixelRatio(int32_t canvas) {
+    return canvasWidget && canvas == canvasHandle ? static_cast<float>(canvasWidget->devicePixelRatioF())
+                                                  : 1.0f;
+}
+
+void QtHost::ShowStatus(const std::string& text, int32_t milliseconds) {
+    if (canvasWidget) canvasWidget->ShowMessage(QString::fromStdString(text), milliseconds);
+}
+
 void QtHost::SetRequesters(std::unique_ptr<TRequesters> replacement) {
     if (replacement) requesters = std::move(replacement);
 }

@@ -57,6 +57,8 @@ class QtHost : public QObject, public TGuiHost {
     TRequesters& Requesters() override;
     std::string StartRunAnimation(RunAnimationJob job) override;
     bool RaiseRunAnimation() override;
+    float CanvasPixelRatio(int32_t canvas) override;
+    void ShowStatus(const std::string& text, int32_t milliseconds) override;
 
     /// Replaces the requesters (tests answer the dialogs this way).
     void SetRequesters(std::unique_ptr<TRequesters> replacement);

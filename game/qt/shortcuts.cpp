@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "game/edit_view.h"
 #include "game/export_run.h"
+#include "game/follow_camera.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
 #include "game/ghost_run.h"
@@ -42,7 +44,7 @@ void BindItem(QAction* item, const QList<QKeySequence>& keys) {
 }  // namespace
 
 void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
-    if (!window || items.size() <= ITEM_PAUSE) return;
+    if (!window || items.size() <= ITEM_HELP) return;
     auto item = [&items](ToolbarItem index) { return items[static_cast<size_t>(index)]; };
 
     BindItem(item(ITEM_NEW), CommandKeys({QKeySequence(Qt::CTRL | Qt::Key_N)}, QKeySequence::New));
@@ -124,6 +126,40 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     bindKey(QKeySequence(Qt::Key_G), &ToggleGhost);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_E), [] { ExportRun(); });
     bindKey(QKeySequence(Qt::Key_T), &ToggleSweptContacts);
+
+    // The view from the keyboard, the camera's choice, the whole screen, and F1 named on Help.
+    NameKeyInTip(item(ITEM_HELP), QKeySequence(Qt::Key_F1));
+    // Held down, these go on at the key's repeat rate, as a held wheel would.
+    const auto bindRepeating = [window](const QList<QKeySequence>& keys, std::function<void()> command) {
+        auto* action = new QAction(window);
+        action->setShortcuts(keys);
+        QObject::connect(action, &QAction::triggered, window, std::move(command));
+        window->addAction(action);
+    };
+    bindRepeating({QKeySequence(Qt::Key_Left)}, [] { PanView(-1, 0); });
+    bindRepeating({QKeySequence(Qt::Key_Right)}, [] { PanView(1, 0); });
+    bindRepeating({QKeySequence(Qt::Key_Up)}, [] { PanView(0, -1); });
+    bindRepeating({QKeySequence(Qt::Key_Down)}, [] { PanView(0, 1); });
+    // + is Shift and = on many keyboards: = zooms in too. The keypad's + and - match these as
+    // well (Qt tries a key without the keypad when nothing is bound to it on the keypad); binding
+    // both would make every keypad press ambiguous, which triggers nothing.
+    bindRepeating({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)}, [] { ZoomAtCentre(1); });
+    bindRepeating({QKeySequence(Qt::Key_Minus)}, [] { ZoomAtCentre(-1); });
+    bindKey(QKeySequence(Qt::Key_C), &ToggleFollowRider);
+    // Full screen is the window's own affair; leaving it keeps the state it had before (maximised).
+    auto* fullScreen = new QAction(window);
+    fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen->setAutoRepeat(false);
+    QObject::connect(fullScreen, &QAction::triggered, window,
+                     [window] { window->setWindowState(window->windowState() ^ Qt::WindowFullScreen); });
+    window->addAction(fullScreen);
+    auto* leaveFullScreen = new QAction(window);
+    leaveFullScreen->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveFullScreen->setAutoRepeat(false);
+    QObject::connect(leaveFullScreen, &QAction::triggered, window, [window] {
+        if (window->isFullScreen()) window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+    });
+    window->addAction(leaveFullScreen);
 }
 
 }  // namespace rundel::qt

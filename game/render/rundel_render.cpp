@@ -4,14 +4,16 @@
 // camera on the sled at zoom 0.8, the paper, the lines, the sled, the read-out and the logo.
 //
 //   rundel-render [OPTIONS] [--] CANVAS OUT
-//     --steps N  --size WxH  --fps F  --lossless  --swept-contacts  --best D  --progress
+//     --steps N  --size WxH  --fps F  --lossless  --swept-contacts  --best D  --from-flag  --progress
 //
 // Plays N steps (default 600, ten seconds), or up to two seconds after the rider's head struck a
 // line, and writes frames of W x H pixels (default 640x480) at F frames per second (default 30;
 // F divides 60, the game's steps per second, so every frame is a whole number of steps), frames
 // lossy (quality 80) unless --lossless asks for exact frames, about ten times larger. As in the
 // game, --swept-contacts sweeps every mass against the lines, and --best D shows a best run of D
-// world units in the read-out, as after earlier runs of the canvas. Options and names may come in
+// world units in the read-out, as after earlier runs of the canvas. --from-flag starts the run at
+// the canvas's flag, as Play starts it in the game, and N counts the steps from there; a canvas
+// without a flag is refused. Options and names may come in
 // any order; everything after "--" is a name.
 //
 // OUT is written whole or not at all: a failure leaves any old file there as it was, and so does
@@ -45,7 +47,7 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
-    "usage: rundel-render [--steps N] [--size WxH] [--fps F] [--lossless] [--swept-contacts] [--best D] "
+    "usage: rundel-render [--steps N] [--size WxH] [--fps F] [--lossless] [--swept-contacts] [--best D] [--from-flag] "
     "[--progress] [--] CANVAS OUT\n";
 
 int Usage(const std::string& message) {
@@ -107,7 +109,7 @@ void Report(bool progress, const std::string& line) {
 int main(int argc, char** argv) {
     std::string canvasPath, outPath;
     rundel::AnimationSettings settings;
-    bool progress = false, swept = false, names = false;
+    bool progress = false, swept = false, names = false, fromFlag = false;
     double best = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
             settings.lossless = true;
         } else if (!names && arg == "--swept-contacts") {
             swept = true;
+        } else if (!names && arg == "--from-flag") {
+            fromFlag = true;
         } else if (!names && arg == "--progress") {
             progress = true;
         } else if (!names && arg.size() > 1 && arg[0] == '-') {
@@ -154,6 +158,15 @@ int main(int argc, char** argv) {
         rundel::EndHeadlessGame();
         return kBadInput;
     }
+    if (fromFlag && !rundel::Game().flag) {
+        std::fprintf(stderr, "rundel-render: cannot play \"%s\" from its flag: the canvas has no flag\n",
+                     canvasPath.c_str());
+        Report(progress, rundel::FailureLine("the canvas has no flag to start from"));
+        rundel::EndHeadlessGame();
+        return kBadInput;
+    }
+    // The replay starts where the run did: at the flag.
+    if (fromFlag) rundel::Game().runStart = rundel::Game().flag;
     rundel::LoadPaperImages();
     rundel::LoadLogoImage();
     // The game's settings that change the run or its read-out.

@@ -343,8 +343,21 @@ void IconPause(Raster& r, int ox) {
     Fill(r, Box(13.5f, 7, 16.5f, 17, 0.6f), Solid(kSymbol), ox, 0, 24, 24);
 }
 
+void IconHelp(Raster& r, int ox) {
+    // A question mark on a pale round plate: a hook over a short stem, and the dot beneath.
+    const Rgba ink = Hex(0x1f4f99);
+    const Vec c{12, 12};
+    Fill(r, Circle({12.6f, 12.8f}, 10.6f), Solid(Hex(0x000000, 0.22f)), ox, 0, 24, 24, 1.6f);
+    Fill(r, Circle(c, 10.5f), VGradient(Hex(0xffffff), Hex(0xcfe0f5), 1.5f, 22.5f), ox, 0, 24, 24);
+    Fill(r, Outline(Circle(c, 10.5f), 1), Solid(ink), ox, 0, 24, 24);
+    const Sdf hook =
+        Union(Arc({12, 8.8f}, 3.6f, kPi, 2.5f * kPi, 2.6f), Capsule({12, 12.4f}, {12, 14.2f}, 2.6f));
+    Fill(r, hook, Solid(ink), ox, 0, 24, 24);
+    Fill(r, Circle({12, 18}, 1.6f), Solid(ink), ox, 0, 24, 24);
+}
+
 Raster MakeToolbar() {
-    Raster r(264, 24);
+    Raster r(288, 24);
     IconNew(r, 0);
     IconOpen(r, 24);
     IconSave(r, 48);
@@ -356,6 +369,7 @@ Raster MakeToolbar() {
     IconReturn(r, 192);
     IconPlay(r, 216);
     IconPause(r, 240);
+    IconHelp(r, 264);
     return r;
 }
 

@@ -245,6 +245,35 @@ TEST_F(ExportRun, RunsBesideTheWindowWithProgressAndMakesTheFramesTheWindowMadeI
     EXPECT_TRUE(LeftInTemp().empty()) << "the private folder is gone";
 }
 
+TEST_F(ExportRun, ARunFromAFlagIsSavedFromTheFlag) {
+    PausedRun(40);
+    Key(Qt::Key_K);
+    ASSERT_TRUE(Game().flag);
+    ClickItem(ITEM_RETURN_TO_START);
+    ClickItem(ITEM_PLAY);
+    ASSERT_EQ(Game().run.steps, 40) << "Play starts at the flag";
+    ASSERT_EQ(RunSteps(30), 30);
+    ClickItem(ITEM_PAUSE);
+    ASSERT_EQ(RunToReplay(), 30);
+
+    AnimationSettings settings;
+    settings.steps = RunToReplay();
+    settings.width = std::min(shell->Canvas()->PixelWidth(), 1280);
+    settings.height = std::min(shell->Canvas()->PixelHeight(), 720);
+    shell->ReleaseGraphics(canvas);
+    std::vector<unsigned char> inWindow;
+    ASSERT_EQ(RenderRunAnimation(settings, inWindow), "");
+
+    const std::string path = canvasDir.File("flagged.webp");
+    script->saveAnswer = path;
+    Key(Qt::Key_E, Qt::ControlModifier);
+    WaitForExport();
+    EXPECT_TRUE(script->notes.empty()) << script->notes.at(0);
+    const std::string made = ReadFileBytes(path);
+    EXPECT_TRUE(std::vector<unsigned char>(made.begin(), made.end()) == inWindow);
+    EXPECT_EQ(Decode(path).frames.size(), 16u) << "the flag's step and every other step after it";
+}
+
 TEST_F(ExportRun, CancelLeavesTheOldFileAndNoOther) {
     PausedRun(90);
     const std::string path = canvasDir.File("old.webp");

@@ -308,7 +308,7 @@ TEST_F(FileCommands, UnsavedLinesAreAskedForAndCancelKeepsEverything) {
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_GE(lines[0]->aIndex, 0);
     EXPECT_EQ(linesChanged, 1);
-    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1");
+    EXPECT_EQ(Title(), "Rundel by Orvik - Untitled_1*");
     EXPECT_EQ(programEnded, 0);
     EXPECT_TRUE(kinemo::currentWorld);
     EXPECT_TRUE(shell->Window()->isVisible());

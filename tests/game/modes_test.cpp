@@ -11,11 +11,11 @@ namespace {
 
 using kinemo::TPhysics;
 
-// Enabled toolbar items by index, 0 to 10. New, Open, Save, Save As and the blank items are
-// always enabled.
-constexpr const char* kEditing = "11111111010";
-constexpr const char* kPlaying = "11111001101";
-constexpr const char* kPaused = "11111111110";
+// Enabled toolbar items by index, 0 to 11. New, Open, Save, Save As, the blank items and Help
+// are always enabled.
+constexpr const char* kEditing = "111111110101";
+constexpr const char* kPlaying = "111110011011";
+constexpr const char* kPaused = "111111111101";
 
 class Modes : public GameWindow {
   protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/canvas_hint.h"
 #include "game/qt/canvas_widget.h"
 #include "game/render_scene.h"
 #include "game/sled.h"
@@ -109,6 +110,12 @@ QRect SledArea(float ox, float oy, float zoom) {
                         static_cast<int>(std::ceil(oy + (maxY + overhang) * zoom))));
 }
 
+QRect HintRect(const HintPlate& plate) {
+    return QRect(QPoint(static_cast<int>(std::floor(plate.x)), static_cast<int>(std::floor(plate.y))),
+                 QPoint(static_cast<int>(std::ceil(plate.x + plate.width)),
+                        static_cast<int>(std::ceil(plate.y + plate.height))));
+}
+
 struct View {
     const char* name;
     float camX, camY;
@@ -144,11 +151,16 @@ TEST_P(Screenshot, PaperIsFixedToTheWorldAndTheLogoSitsBottomRight) {
     const float ox = w * 0.5f - view.camX * view.zoom, oy = h * 0.5f - view.camY * view.zoom;
     const QRect logoRect(w - 90, h - 70, 80, 60);
     const QRect sledRect = SledArea(ox, oy, view.zoom);
+    // The empty canvas's hint covers the paper outside play.
+    const HintPlate plate = CanvasHintPlate(static_cast<float>(w), static_cast<float>(h), 1);
+    const QRect hintRect = view.playing ? QRect() : HintRect(plate).adjusted(-2, -2, 2, 2);
 
     int paperChecked = 0, paperWrong = 0;
     for (int y = 1; y < h; y += 7)
         for (int x = 2; x < w; x += 9) {
-            if (logoRect.adjusted(-2, -2, 2, 2).contains(x, y) || sledRect.contains(x, y)) continue;
+            if (logoRect.adjusted(-2, -2, 2, 2).contains(x, y) || sledRect.contains(x, y) ||
+                hintRect.contains(x, y))
+                continue;
             const Rgb seen = PixelAt(shot, x, y);
             const auto candidates = PaperAt(tile, ox, oy, x, y);
             const bool match = std::any_of(candidates.begin(), candidates.end(),

@@ -20,8 +20,9 @@ class Shortcuts : public GameWindow {
 };
 
 TEST_F(Shortcuts, TipsNameTheKeysAndTheItemsKeepTheirBareText) {
-    const std::vector<std::string> texts = {
-        "New", "Open", "Save", "Save As", "", "Undo", "Select color", "", "Return to start", "Play", "Pause"};
+    const std::vector<std::string> texts = {"New",   "Open",         "Save", "Save As",         "",
+                                            "Undo",  "Select color", "",     "Return to start", "Play",
+                                            "Pause", "Help"};
     const std::vector<std::string> tips = {"New (Ctrl+N)",
                                            "Open (Ctrl+O)",
                                            "Save (Ctrl+S)",
@@ -32,7 +33,8 @@ TEST_F(Shortcuts, TipsNameTheKeysAndTheItemsKeepTheirBareText) {
                                            "",
                                            "Return to start (Home)",
                                            "Play (Space)",
-                                           "Pause (Space)"};
+                                           "Pause (Space)",
+                                           "Help (F1)"};
     const auto& items = shell->ToolbarItems();
     ASSERT_EQ(items.size(), tips.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -84,7 +86,7 @@ TEST_F(Shortcuts, SpaceHomeUndoAndRedoActOnlyWhenTheirItemIsEnabled) {
 
     Key(Qt::Key_Space);
     ASSERT_EQ(playing, 0);
-    EXPECT_EQ(EnabledItems(), "11111111110");  // paused, not back at the start
+    EXPECT_EQ(EnabledItems(), "111111111101");  // paused, not back at the start
     EXPECT_EQ(sled->ab, body);
 
     Key(Qt::Key_Z, Qt::ControlModifier);

@@ -53,8 +53,8 @@ class TickingHost : public TGuiHost {
 
     void SetAppTitle(const std::string&) override {}
     int32_t CreateMainWindow(const std::string&, int32_t, int32_t) override { return 1; }
-    void SetWindowText(int32_t, const std::string&) override {}
-    std::string GetWindowText(int32_t) override { return ""; }
+    void SetWindowText(int32_t, const std::string& text) override { windowText = text; }
+    std::string GetWindowText(int32_t) override { return windowText; }
     void ActivateWindow(int32_t) override {}
     void MaximizeWindow(int32_t) override {}
     int32_t CreateToolbar(int32_t, const std::string&, const std::vector<std::string>&) override { return 2; }
@@ -78,6 +78,11 @@ class TickingHost : public TGuiHost {
     // No window to show an export in: a run cannot be saved as an animation here.
     std::string StartRunAnimation(RunAnimationJob) override { return "no window to show the export in"; }
     bool RaiseRunAnimation() override { return false; }
+    float CanvasPixelRatio(int32_t) override { return 1; }
+    void ShowStatus(const std::string& text, int32_t) override { status = text; }
+
+    std::string windowText;  ///< the window's text, as last set
+    std::string status;      ///< the last message shown, "" for none
 
   private:
     CancellingRequesters requesters;

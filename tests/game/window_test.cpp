@@ -17,11 +17,12 @@ TEST_F(GameWindow, OpensWithTitleToolbarAndWorld) {
     EXPECT_EQ(fileName, "Untitled_1");
     EXPECT_EQ(untitledCount, 2);
 
-    const std::vector<std::string> tips = {
-        "New", "Open", "Save", "Save As", "", "Undo", "Select color", "", "Return to start", "Play", "Pause"};
+    const std::vector<std::string> tips = {"New",   "Open",         "Save", "Save As",         "",
+                                           "Undo",  "Select color", "",     "Return to start", "Play",
+                                           "Pause", "Help"};
     const auto& items = shell->ToolbarItems();
     ASSERT_EQ(items.size(), tips.size());
-    EXPECT_EQ(shell->Toolbar()->actions().size(), 11);
+    EXPECT_EQ(shell->Toolbar()->actions().size(), 12);
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(items[i]->text().toStdString(), tips[i]);
@@ -84,7 +85,7 @@ TEST_F(GameWindow, NothingStepsUntilPlayAndPauseStopsAgain) {
     QTest::mouseClick(shell->Toolbar()->widgetForAction(shell->ToolbarItems()[9]), Qt::LeftButton);
     EXPECT_EQ(playing, 1);
     const std::vector<bool> whilePlaying = {true,  true, true, true,  true, false,
-                                            false, true, true, false, true};
+                                            false, true, true, false, true, true};
     for (size_t i = 0; i < whilePlaying.size(); ++i)
         EXPECT_EQ(shell->ToolbarItems()[i]->isEnabled(), whilePlaying[i]) << i;
     QTest::qWait(100);
@@ -95,7 +96,8 @@ TEST_F(GameWindow, NothingStepsUntilPlayAndPauseStopsAgain) {
     const int32_t stoppedAt = shell->TimerTicks(timer);
     QTest::qWait(60);
     EXPECT_EQ(shell->TimerTicks(timer), stoppedAt);
-    const std::vector<bool> whilePaused = {true, true, true, true, true, true, true, true, true, true, false};
+    const std::vector<bool> whilePaused = {true, true, true, true, true,  true,
+                                           true, true, true, true, false, true};
     for (size_t i = 0; i < whilePaused.size(); ++i)
         EXPECT_EQ(shell->ToolbarItems()[i]->isEnabled(), whilePaused[i]) << i;
 }
