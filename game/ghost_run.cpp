@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/render_scene.h"
 #include "game/sled.h"
+#include "game/toolbar_commands.h"
 #include "physics/core/mass.h"
 #include "platform/draw.h"
 
@@ -26,6 +27,7 @@ void ClearGhost() {
 
 void ToggleGhost() {
     Game().ghostShown = !Game().ghostShown;
+    ShowToolChoices();
     RenderScene();
 }
 

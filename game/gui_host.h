@@ -44,6 +44,9 @@ class TGuiHost {
                                   const std::vector<std::string>& tips) = 0;
     /// enabled 0 greys the item out and stops its events; non-zero enables it.
     virtual void EnableToolbarItem(int32_t toolbar, int32_t index, int32_t enabled) = 0;
+    /// checked non-zero shows the item as pressed (a choice that holds, such as the kind of line
+    /// drawn), 0 as not.
+    virtual void CheckToolbarItem(int32_t toolbar, int32_t index, int32_t checked) = 0;
 
     /// Creates the canvas: it fills the window's client area below the toolbar and follows every
     /// change of the window's size. It sends mouse, enter, leave and paint events. Returns its handle.

@@ -59,13 +59,17 @@ void InitApp(TGuiHost& shell) {
     window = shell.CreateMainWindow(appTitle, 800, 600);
     NameUntitled();
 
-    // Item i of the strip is toolbar item i; the blank items 4 and 7 have no tip.
-    const std::vector<std::string> tips = {"New",   "Open",         "Save", "Save As",         "",
-                                           "Undo",  "Select color", "",     "Return to start", "Play",
-                                           "Pause", "Help"};
+    // Item i of the strip is toolbar item i; the blank items 4, 7, 12 and 16 have no tip.
+    const std::vector<std::string> tips = {
+        "New",   "Open", "Save",        "Save As",    "",             "Undo",     "Select color",
+        "",      "Return to start",     "Play",       "Pause",        "Help",     "",
+        "Normal line", "Boost line",    "Scenery line", "",           "Set flag", "Ghost"};
+    static_assert(kToolbarItemCount == 19, "a tip for every item");
     toolbar = shell.CreateToolbar(window, Embedded("media/toolbar.png"), tips);
-    // The game starts in editing mode: Return to start and Pause are disabled.
+    // The game starts in editing mode: Return to start, Pause and Set flag are disabled; normal
+    // lines are drawn and the ghost is shown.
     EnableModeItems(MODE_EDITING);
+    ShowToolChoices();
 
     canvas = shell.CreateCanvas(window);
 

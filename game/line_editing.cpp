@@ -10,6 +10,7 @@
 #include "game/gui_host.h"
 #include "game/render_scene.h"
 #include "game/timeline_strip.h"
+#include "game/toolbar_commands.h"
 #include "physics/core/physics.h"
 
 namespace rundel {
@@ -149,6 +150,7 @@ void Redo() {
 void ChooseLineKind(int32_t kind) {
     if (kind < 0 || kind >= kLineKindCount) return;
     Game().lineKind = kind;
+    ShowToolChoices();
     RenderScene();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/game_state.h"
+#include "game/line_kind.h"
 #include "game/run_moment.h"
 #include "game/run_record.h"
 #include "game/simulation.h"
@@ -38,11 +39,14 @@ class BorrowedGame {
         Game().run = RunRecord{};
         Game().run.started = 1;
         Game().playSpeedDivisor = 1;
-        // The replay's frames show the run alone: no timeline strip, no ghost.
+        // The replay's frames show the run alone, as rundel-render draws it: no timeline strip, no
+        // ghost, nothing of the tools chosen for drawing.
         liveTimeline = std::move(Game().timeline);
         Game().timeline.Clear();
-        ghostShown = Game().ghostShown;
-        Game().ghostShown = 0;
+        liveGhost = std::move(Game().ghost);
+        Game().ghost = GhostRun{};
+        liveKind = Game().lineKind;
+        Game().lineKind = LINE_NORMAL;
         Game().canvasScale = 1;
     }
     ~BorrowedGame() {
@@ -58,7 +62,8 @@ class BorrowedGame {
         Game().run = liveRun;
         Game().playSpeedDivisor = liveSpeed;
         Game().timeline = std::move(liveTimeline);
-        Game().ghostShown = ghostShown;
+        Game().ghost = std::move(liveGhost);
+        Game().lineKind = liveKind;
         Game().canvasScale = liveScale;
         kinemo::TPhysics::SetBounds(minX, minY, maxX, maxY);
     }
@@ -75,7 +80,8 @@ class BorrowedGame {
     RunRecord liveRun;
     int32_t liveSpeed;
     RunTimeline liveTimeline;
-    int32_t ghostShown = 1;
+    GhostRun liveGhost;
+    int32_t liveKind = LINE_NORMAL;
     float liveScale;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };

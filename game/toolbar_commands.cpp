@@ -7,6 +7,7 @@
 #include "game/gui_host.h"
 #include "game/help_text.h"
 #include "game/line_editing.h"
+#include "game/line_kind.h"
 #include "game/render_scene.h"
 #include "game/run_flag.h"
 #include "game/sled.h"
@@ -42,6 +43,21 @@ void ToolbarCommand(int32_t item) {
         case ITEM_PAUSE:
             Pause();
             break;
+        case ITEM_NORMAL_LINE:
+            ChooseLineKind(LINE_NORMAL);
+            break;
+        case ITEM_BOOST_LINE:
+            ChooseLineKind(LINE_BOOST);
+            break;
+        case ITEM_SCENERY_LINE:
+            ChooseLineKind(LINE_SCENERY);
+            break;
+        case ITEM_SET_FLAG:
+            SetFlag();
+            break;
+        case ITEM_GHOST:
+            ToggleGhost();
+            break;
         case ITEM_HELP:
             ShowHelp();
             break;
@@ -55,13 +71,13 @@ namespace {
 // The items that the modes switch, and which of them each mode enables: a row per
 // mode, in the order of GameMode, and a column per item of kModeItems.
 constexpr ToolbarItem kModeItems[] = {ITEM_UNDO, ITEM_SELECT_COLOR, ITEM_RETURN_TO_START, ITEM_PLAY,
-                                      ITEM_PAUSE};
+                                      ITEM_PAUSE, ITEM_SET_FLAG};
 constexpr size_t kModeItemCount = sizeof kModeItems / sizeof kModeItems[0];
 constexpr int32_t kModeEnables[][kModeItemCount] = {
-    // Undo, Select color, Return to start, Play, Pause
-    {1, 1, 0, 1, 0},  // editing
-    {0, 0, 1, 0, 1},  // playing
-    {1, 1, 1, 1, 0},  // paused
+    // Undo, Select color, Return to start, Play, Pause, Set flag (at a moment of a run)
+    {1, 1, 0, 1, 0, 0},  // editing
+    {0, 0, 1, 0, 1, 1},  // playing
+    {1, 1, 1, 1, 0, 1},  // paused
 };
 static_assert(sizeof kModeEnables / sizeof kModeEnables[0] == MODE_PAUSED + 1, "a row for every mode");
 
@@ -73,6 +89,15 @@ void StopPlayTimer() {
 }
 
 }  // namespace
+
+void ShowToolChoices() {
+    if (!host) return;
+    const int32_t kind = Game().lineKind;
+    host->CheckToolbarItem(toolbar, ITEM_NORMAL_LINE, kind == LINE_NORMAL);
+    host->CheckToolbarItem(toolbar, ITEM_BOOST_LINE, kind == LINE_BOOST);
+    host->CheckToolbarItem(toolbar, ITEM_SCENERY_LINE, kind == LINE_SCENERY);
+    host->CheckToolbarItem(toolbar, ITEM_GHOST, Game().ghostShown);
+}
 
 void EnableModeItems(GameMode mode) {
     const int32_t* enables = kModeEnables[mode];

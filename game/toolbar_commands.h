@@ -16,6 +16,11 @@ enum ToolbarItem : int32_t {
     ITEM_PLAY = 9,
     ITEM_PAUSE = 10,
     ITEM_HELP = 11,
+    ITEM_NORMAL_LINE = 13,
+    ITEM_BOOST_LINE = 14,
+    ITEM_SCENERY_LINE = 15,
+    ITEM_SET_FLAG = 17,
+    ITEM_GHOST = 18,
 };
 
 /// The three game modes, which decide what the toolbar offers and whether the world steps.
@@ -26,12 +31,20 @@ enum GameMode : int32_t {
 };
 
 /// Enables and disables the toolbar items that the modes switch (Undo, Select color, Return to
-/// start, Play, Pause) as `mode` has them, from one table of mode and item. The file items New,
+/// start, Play, Pause, Set flag) as `mode` has them, from one table of mode and item. The file items New,
 /// Open, Save and Save As and the Help item are enabled in every mode and are not touched, nor
 /// are the blank items.
 void EnableModeItems(GameMode mode);
 
-/// Runs the command of a toolbar item; the blank items 4 and 7 and unknown indices do nothing.
+/// Items in the toolbar, blank ones included.
+inline constexpr int32_t kToolbarItemCount = 19;
+
+/// Checks the item of the kind of line drawn now (and no other kind's), and the ghost's item
+/// while the ghost is shown.
+void ShowToolChoices();
+
+/// Runs the command of a toolbar item; the blank items 4, 7, 12 and 16 and unknown indices do
+/// nothing.
 void ToolbarCommand(int32_t item);
 
 /// Editing mode (shared by Return to start, New and Open): a fresh sled at the origin with the

@@ -134,6 +134,13 @@ void QtHost::EnableToolbarItem(int32_t toolbar, int32_t index, int32_t enabled) 
     items[static_cast<size_t>(index)]->setEnabled(enabled != 0);
 }
 
+void QtHost::CheckToolbarItem(int32_t toolbar, int32_t index, int32_t checked) {
+    if (toolbar != toolbarHandle || index < 0 || static_cast<size_t>(index) >= items.size()) return;
+    QAction* item = items[static_cast<size_t>(index)];
+    item->setCheckable(true);
+    item->setChecked(checked != 0);
+}
+
 int32_t QtHost::CreateCanvas(int32_t window) {
     if (!mainWindow || window != windowHandle) return 0;
     canvasHandle = nextHandle++;

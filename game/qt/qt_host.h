@@ -42,6 +42,7 @@ class QtHost : public QObject, public TGuiHost {
     int32_t CreateToolbar(int32_t window, const std::string& iconStrip,
                           const std::vector<std::string>& tips) override;
     void EnableToolbarItem(int32_t toolbar, int32_t index, int32_t enabled) override;
+    void CheckToolbarItem(int32_t toolbar, int32_t index, int32_t checked) override;
     int32_t CreateCanvas(int32_t window) override;
     int MakeCanvasCurrent(int32_t canvas) override;
     void RedrawCanvas(int32_t canvas) override;

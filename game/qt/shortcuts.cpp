@@ -10,9 +10,7 @@
 #include "game/follow_camera.h"
 #include "game/game_state.h"
 #include "game/help_text.h"
-#include "game/ghost_run.h"
 #include "game/line_editing.h"
-#include "game/line_kind.h"
 #include "game/play_speed.h"
 #include "game/run_flag.h"
 #include "game/swept_contacts.h"
@@ -44,7 +42,7 @@ void BindItem(QAction* item, const QList<QKeySequence>& keys) {
 }  // namespace
 
 void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
-    if (!window || items.size() <= ITEM_HELP) return;
+    if (!window || items.size() < static_cast<size_t>(kToolbarItemCount)) return;
     auto item = [&items](ToolbarItem index) { return items[static_cast<size_t>(index)]; };
 
     BindItem(item(ITEM_NEW), CommandKeys({QKeySequence(Qt::CTRL | Qt::Key_N)}, QKeySequence::New));
@@ -112,18 +110,14 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     bindStep({QKeySequence(Qt::Key_Comma)}, -1);
     bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Period), QKeySequence(Qt::Key_Greater)}, kStepsPerSecondKey);
     bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Comma), QKeySequence(Qt::Key_Less)}, -kStepsPerSecondKey);
-    // Line kinds, the flag and the ghost.
-    for (const auto& [key, kind] : {std::pair{Qt::Key_N, LINE_NORMAL}, std::pair{Qt::Key_B, LINE_BOOST},
-                                    std::pair{Qt::Key_L, LINE_SCENERY}}) {
-        auto* choose = new QAction(window);
-        choose->setShortcut(QKeySequence(key));
-        choose->setAutoRepeat(false);
-        QObject::connect(choose, &QAction::triggered, window, [kind] { ChooseLineKind(kind); });
-        window->addAction(choose);
+    // Line kinds, the flag (Set flag works only during a run, as its item) and the ghost.
+    for (const auto& [index, key] : {std::pair{ITEM_NORMAL_LINE, Qt::Key_N}, std::pair{ITEM_BOOST_LINE, Qt::Key_B},
+                                     std::pair{ITEM_SCENERY_LINE, Qt::Key_L}, std::pair{ITEM_SET_FLAG, Qt::Key_K},
+                                     std::pair{ITEM_GHOST, Qt::Key_G}}) {
+        BindItem(item(index), {QKeySequence(key)});
+        item(index)->setAutoRepeat(false);
     }
-    bindKey(QKeySequence(Qt::Key_K), [] { SetFlag(); });
     bindKey(QKeySequence(Qt::SHIFT | Qt::Key_K), [] { RemoveFlag(); });
-    bindKey(QKeySequence(Qt::Key_G), &ToggleGhost);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_E), [] { ExportRun(); });
     bindKey(QKeySequence(Qt::Key_T), &ToggleSweptContacts);
 

@@ -356,8 +356,54 @@ void IconHelp(Raster& r, int ox) {
     Fill(r, Circle({12, 18}, 1.6f), Solid(ink), ox, 0, 24, 24);
 }
 
+/// The stroke the three line kinds share: a gentle S from the lower left to the upper right, as
+/// capsules between these points.
+const std::array<Vec, 5> kStrokePath = {Vec{3, 18}, Vec{8, 15}, Vec{12, 12.5f}, Vec{16, 9.5f}, Vec{21, 6}};
+
+/// The stroke as one shape, `width` wide, between the path's points `from` and `to`.
+Sdf StrokeShape(float width, size_t from = 0, size_t to = kStrokePath.size() - 1) {
+    Sdf shape = Capsule(kStrokePath[from], kStrokePath[from + 1], width);
+    for (size_t i = from + 1; i < to; ++i) shape = Union(shape, Capsule(kStrokePath[i], kStrokePath[i + 1], width));
+    return shape;
+}
+
+void IconNormalLine(Raster& r, int ox) {
+    Fill(r, StrokeShape(3), Solid(Hex(0x2b2f36)), ox, 0, 24, 24);
+}
+
+void IconBoostLine(Raster& r, int ox) {
+    const Rgba red = Hex(0xc8321e);
+    Fill(r, StrokeShape(3), Solid(red), ox, 0, 24, 24);
+    // Two arrow heads along the stroke, pointing the way it was drawn.
+    for (const Vec tip : {Vec{11, 13.2f}, Vec{19, 7.2f}}) {
+        const Sdf head = Union(Capsule(tip, {tip.x - 5, tip.y - 4}, 2), Capsule(tip, {tip.x - 1.5f, tip.y + 5}, 2));
+        Fill(r, head, Solid(red), ox, 0, 24, 24);
+    }
+}
+
+void IconSceneryLine(Raster& r, int ox) {
+    // Dashes: every other piece of the stroke.
+    const Rgba green = Hex(0x2e8b3e);
+    for (size_t i = 0; i + 1 < kStrokePath.size(); i += 2) Fill(r, StrokeShape(3, i, i + 1), Solid(green), ox, 0, 24, 24);
+    Fill(r, Circle({6, 6}, 2.6f), Solid(Hex(0xe8b923)), ox, 0, 24, 24);  // a sun: drawn, never met
+}
+
+void IconFlag(Raster& r, int ox) {
+    Fill(r, Capsule({7, 3}, {7, 21}, 2), Solid(Hex(0x5a4a3a)), ox, 0, 24, 24);
+    const Sdf pennant = Polygon({{8, 3.5f}, {20, 8}, {8, 12.5f}});
+    Fill(r, pennant, VGradient(Hex(0xf05a45), Hex(0xb8281a), 3, 13), ox, 0, 24, 24);
+    Fill(r, Outline(pennant, 1), Solid(Hex(0x7a1a10)), ox, 0, 24, 24);
+}
+
+void IconGhost(Raster& r, int ox) {
+    // A pale sled, and a solid one a little ahead of it.
+    const Sdf runner = Union(Capsule({3, 17}, {14, 17}, 2), Capsule({14, 17}, {16, 14}, 2));
+    Fill(r, Shift(runner, {-1, -5}), Solid(Hex(0x8aa2c8, 0.45f)), ox, 0, 24, 24);
+    Fill(r, Shift(runner, {6, 2}), Solid(Hex(0xc8321e)), ox, 0, 24, 24);
+}
+
 Raster MakeToolbar() {
-    Raster r(288, 24);
+    Raster r(456, 24);
     IconNew(r, 0);
     IconOpen(r, 24);
     IconSave(r, 48);
@@ -370,6 +416,13 @@ Raster MakeToolbar() {
     IconPlay(r, 216);
     IconPause(r, 240);
     IconHelp(r, 264);
+    // 288: blank
+    IconNormalLine(r, 312);
+    IconBoostLine(r, 336);
+    IconSceneryLine(r, 360);
+    // 384: blank
+    IconFlag(r, 408);
+    IconGhost(r, 432);
     return r;
 }
 

@@ -41,7 +41,7 @@ TEST(Media, ImagesHaveTheirSizesAndFormats) {
         bool alpha;
     };
     for (const Case& c :
-         {Case{"media/toolbar.png", 288, 24, true}, Case{"media/canvas.png", 244, 206, false},
+         {Case{"media/toolbar.png", 456, 24, true}, Case{"media/canvas.png", 244, 206, false},
           Case{"media/canvassmall.png", 122, 103, false}, Case{"media/kinemologo.png", 160, 120, true}}) {
         SCOPED_TRACE(c.path);
         const QImage image = Load(c.path);

@@ -11,11 +11,11 @@ namespace {
 
 using kinemo::TPhysics;
 
-// Enabled toolbar items by index, 0 to 11. New, Open, Save, Save As, the blank items and Help
-// are always enabled.
-constexpr const char* kEditing = "111111110101";
-constexpr const char* kPlaying = "111110011011";
-constexpr const char* kPaused = "111111111101";
+// Enabled toolbar items by index, 0 to 18. New, Open, Save, Save As, the blank items, Help, the
+// line kinds and the ghost are always enabled; Set flag (17) only during a run.
+constexpr const char* kEditing = "1111111101011111101";
+constexpr const char* kPlaying = "1111100110111111111";
+constexpr const char* kPaused = "1111111111011111111";
 
 class Modes : public GameWindow {
   protected:

@@ -154,7 +154,7 @@ TEST_F(RundelSim, ASledThatFallsFarBelowEveryLineEndsTheRun) {
     EXPECT_EQ(before.fellOffStep, -1);
     EXPECT_GT(last.masses[0][2], 2000);
     EXPECT_LE(before.masses[0][2], 2000);
-    EXPECT_NEAR(last.distance, last.masses[0][2], 0.01);  // straight down
+    EXPECT_EQ(last.distance, 0) << "a fall into the void scores nothing";
 
     // Every K-th step is printed, and the last step of the run whatever K is.
     const SimRun sparse = Sim(canvas + " --steps 600 --every 7");

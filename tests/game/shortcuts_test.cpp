@@ -20,9 +20,10 @@ class Shortcuts : public GameWindow {
 };
 
 TEST_F(Shortcuts, TipsNameTheKeysAndTheItemsKeepTheirBareText) {
-    const std::vector<std::string> texts = {"New",   "Open",         "Save", "Save As",         "",
-                                            "Undo",  "Select color", "",     "Return to start", "Play",
-                                            "Pause", "Help"};
+    const std::vector<std::string> texts = {
+        "New",   "Open", "Save",        "Save As",    "",             "Undo",     "Select color",
+        "",      "Return to start",     "Play",       "Pause",        "Help",     "",
+        "Normal line", "Boost line",    "Scenery line", "",           "Set flag", "Ghost"};
     const std::vector<std::string> tips = {"New (Ctrl+N)",
                                            "Open (Ctrl+O)",
                                            "Save (Ctrl+S)",
@@ -34,7 +35,14 @@ TEST_F(Shortcuts, TipsNameTheKeysAndTheItemsKeepTheirBareText) {
                                            "Return to start (Home)",
                                            "Play (Space)",
                                            "Pause (Space)",
-                                           "Help (F1)"};
+                                           "Help (F1)",
+                                           "",
+                                           "Normal line (N)",
+                                           "Boost line (B)",
+                                           "Scenery line (L)",
+                                           "",
+                                           "Set flag (K)",
+                                           "Ghost (G)"};
     const auto& items = shell->ToolbarItems();
     ASSERT_EQ(items.size(), tips.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -86,7 +94,7 @@ TEST_F(Shortcuts, SpaceHomeUndoAndRedoActOnlyWhenTheirItemIsEnabled) {
 
     Key(Qt::Key_Space);
     ASSERT_EQ(playing, 0);
-    EXPECT_EQ(EnabledItems(), "111111111101");  // paused, not back at the start
+    EXPECT_EQ(EnabledItems(), "1111111111011111111");  // paused, not back at the start
     EXPECT_EQ(sled->ab, body);
 
     Key(Qt::Key_Z, Qt::ControlModifier);

@@ -39,6 +39,7 @@ class TickingHost : public TGuiHost {
     int32_t ticks = 0;  ///< the running timer's count; Tick() moves it on
     bool timerRunning = false;
     std::map<int32_t, int32_t> enabled;  ///< toolbar item -> enabled, as last set
+    std::map<int32_t, int32_t> checked;  ///< toolbar item -> checked, as last set
 
     /// One tick of the timer, when it runs.
     void Tick() {
@@ -59,6 +60,7 @@ class TickingHost : public TGuiHost {
     void MaximizeWindow(int32_t) override {}
     int32_t CreateToolbar(int32_t, const std::string&, const std::vector<std::string>&) override { return 2; }
     void EnableToolbarItem(int32_t, int32_t index, int32_t on) override { enabled[index] = on; }
+    void CheckToolbarItem(int32_t, int32_t index, int32_t on) override { checked[index] = on; }
     int32_t CreateCanvas(int32_t) override { return 3; }
     int MakeCanvasCurrent(int32_t) override { return 0; }
     void RedrawCanvas(int32_t) override {}

@@ -1,6 +1,7 @@
 // The timeline in the real window: dragging along the strip at the bottom of the canvas goes to
 // that moment of the run, a press on it while playing pauses, and , and . step back and forward.
 
+#include "game/line_kind.h"
 #include "game/sled.h"
 #include "game/timeline_strip.h"
 #include "game/toolbar_commands.h"
@@ -80,6 +81,34 @@ TEST_F(TimelineWindow, CommaAndPeriodStepBackAndForth) {
     EXPECT_EQ(Game().run.steps, at - 1);
     Key(Qt::Key_Period);
     EXPECT_EQ(Game().run.steps, at);
+}
+
+TEST_F(TimelineWindow, TheToolbarChoosesKindsSetsTheFlagAndShowsTheGhost) {
+    const auto checked = [this](int32_t index) { return shell->ToolbarItems()[static_cast<size_t>(index)]->isChecked(); };
+    EXPECT_TRUE(checked(ITEM_NORMAL_LINE));
+    EXPECT_TRUE(checked(ITEM_GHOST));
+    ClickItem(ITEM_PAUSE);
+    ClickItem(ITEM_BOOST_LINE);
+    EXPECT_FALSE(checked(ITEM_NORMAL_LINE));
+    EXPECT_TRUE(checked(ITEM_BOOST_LINE));
+    ClickItem(ITEM_BOOST_LINE);  // choosing it again keeps it
+    EXPECT_TRUE(checked(ITEM_BOOST_LINE));
+    DrawLine(2000, 300, 2400, 300);
+    EXPECT_EQ(KindOf(*lines.back()), LINE_BOOST);
+
+    // The flag, at the moment the paused run stands at; Play after Home starts there.
+    const int32_t at = Game().run.steps;
+    ClickItem(ITEM_SET_FLAG);
+    ASSERT_TRUE(Game().flag);
+    ClickItem(ITEM_RETURN_TO_START);
+    EXPECT_FALSE(shell->ToolbarItems()[ITEM_SET_FLAG]->isEnabled()) << "no run to set a flag in";
+    ClickItem(ITEM_PLAY);
+    EXPECT_EQ(Game().run.steps, at);
+    EXPECT_TRUE(shell->ToolbarItems()[ITEM_SET_FLAG]->isEnabled());
+
+    ClickItem(ITEM_GHOST);
+    EXPECT_FALSE(checked(ITEM_GHOST));
+    EXPECT_EQ(Game().ghostShown, 0);
 }
 
 }  // namespace

@@ -17,16 +17,17 @@ TEST_F(GameWindow, OpensWithTitleToolbarAndWorld) {
     EXPECT_EQ(fileName, "Untitled_1");
     EXPECT_EQ(untitledCount, 2);
 
-    const std::vector<std::string> tips = {"New",   "Open",         "Save", "Save As",         "",
-                                           "Undo",  "Select color", "",     "Return to start", "Play",
-                                           "Pause", "Help"};
+    const std::vector<std::string> tips = {
+        "New",   "Open", "Save",        "Save As",    "",             "Undo",     "Select color",
+        "",      "Return to start",     "Play",       "Pause",        "Help",     "",
+        "Normal line", "Boost line",    "Scenery line", "",           "Set flag", "Ghost"};
     const auto& items = shell->ToolbarItems();
     ASSERT_EQ(items.size(), tips.size());
-    EXPECT_EQ(shell->Toolbar()->actions().size(), 12);
+    EXPECT_EQ(shell->Toolbar()->actions().size(), 19);
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(items[i]->text().toStdString(), tips[i]);
-        EXPECT_EQ(items[i]->isEnabled(), i != 8 && i != 10);
+        EXPECT_EQ(items[i]->isEnabled(), i != ITEM_RETURN_TO_START && i != ITEM_PAUSE && i != ITEM_SET_FLAG);
         EXPECT_EQ(items[i]->icon().actualSize(QSize(24, 24)), QSize(24, 24));
     }
 
