@@ -181,13 +181,13 @@ Track LowCeiling() {
              {{{880, 208}, {1300, 272}, {1800, 312}, {2300, 332}}, kRed}}};
 }
 
-// A valley with a hill the sled could not climb by itself: a boost line drawn up the hill carries
-// it over, onto a long slope down. Scenery (a sun and a hill far behind) is drawn but never met.
+// A valley with a hill higher than the start, which the sled could not climb by itself: a boost
+// line drawn up the hill carries it over, onto a long slope down. Scenery (a sun and a hill far behind) is drawn but never met.
 Track BoostHill() {
     return {"boost_hill",
             {{{{-140, 30}, {0, 34}, {250, 130}, {550, 280}, {800, 340}, {950, 350}}, kBlack},
-             {{{950, 350}, {1150, 330}, {1400, 260}, {1650, 190}, {1800, 170}}, kRed, rundel::LINE_BOOST},
-             {{{1800, 170}, {2100, 240}, {2600, 420}, {3200, 560}, {3900, 620}}, kBlack},
+             {{{950, 350}, {1150, 320}, {1400, 200}, {1650, 40}, {1800, -40}}, kRed, rundel::LINE_BOOST},
+             {{{1800, -40}, {2100, 40}, {2600, 300}, {3200, 500}, {3900, 580}}, kBlack},
              {{{600, -420}, {660, -470}, {720, -420}, {660, -370}, {600, -420}}, kRed, rundel::LINE_SCENERY},
              {{{1000, 60}, {1500, -150}, {2200, -60}, {2900, 120}}, kGreen, rundel::LINE_SCENERY}}};
 }

@@ -12,6 +12,11 @@
 #include <sstream>
 
 #include "game/canvas_file.h"
+#include "game/game_state.h"
+#include "game/line_kind.h"
+#include "game/run_moment.h"
+#include "game/simulation.h"
+#include "game/sled.h"
 #include "physics/kinemo.h"
 #include "tests/game/damaged_canvases.h"
 #include "tests/support/temp_dir.h"
@@ -140,6 +145,47 @@ TEST_F(RundelSim, ALineAcrossTheHeadCrashesTheRider) {
         EXPECT_EQ(Parse(line).crashed, 1) << line;
         EXPECT_EQ(Parse(line).crashStep, crashStep) << line;
     }
+}
+
+TEST_F(RundelSim, PlaysLineKindsAndStartsAtTheFlagAsTheGameDoes) {
+    // A boost floor drawn to the right, under a scenery line that the sled falls through.
+    kinemo::ZonePtr floor = DrawnLine({-400, 60, 6000, 60});
+    SetKind(*floor, LINE_BOOST);
+    kinemo::ZonePtr scenery = DrawnLine({-400, 25, 400, 25});
+    SetKind(*scenery, LINE_SCENERY);
+    const SimRun kinds = Sim(Canvas({floor, scenery}) + " --steps 300 --every 300");
+    ASSERT_EQ(kinds.status, 0) << kinds.err;
+    const State ridden = Parse(kinds.out.back());
+    EXPECT_GT(ridden.masses[0][1], 200) << "the boost line sped the sled to the right";
+    EXPECT_GT(ridden.masses[0][2], 25) << "through the scenery line";
+    EXPECT_LT(ridden.masses[0][2], 60) << "on the boost line";
+
+    // The game's own run to step 120, its moment kept as the canvas's flag, then 30 steps more.
+    ResetGameState();
+    CreateGameWorld();
+    lines.push_back(DrawnLine({-150, 40, 1500, 640}));
+    for (int i = 0; i < 120; ++i) StepGame();
+    const RunMoment flag = CaptureMoment();
+    for (int i = 0; i < 30; ++i) StepGame();
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "%.9g", static_cast<double>(sled->GetX()));
+    std::snprintf(y, sizeof y, "%.9g", static_cast<double>(sled->GetY()));
+    const std::string path = dir.File("flag.rdc");
+    ASSERT_TRUE(SaveCanvasFile(path, lines, &flag));
+    ResetGameState();
+
+    const SimRun fromFlag = Sim(path + " --from-flag --exact --steps 30");
+    ASSERT_EQ(fromFlag.status, 0) << fromFlag.err;
+    ASSERT_EQ(fromFlag.out.size(), 30u);
+    EXPECT_EQ(fromFlag.out.front().rfind("{\"step\":121,", 0), 0u) << fromFlag.out.front();
+    EXPECT_NE(fromFlag.out.back().find(std::string("[0,") + x + "," + y + "]"), std::string::npos)
+        << "the sled where the game had it: " << x << ", " << y << " in " << fromFlag.out.back();
+
+    // Without a flag there is nothing to start from.
+    const SimRun none = Sim(Canvas({DrawnLine({-150, 40, 1500, 640})}) + " --from-flag");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("the canvas has no flag"), std::string::npos) << none.err;
+    EXPECT_TRUE(none.out.empty());
 }
 
 TEST_F(RundelSim, ASledThatFallsFarBelowEveryLineEndsTheRun) {
