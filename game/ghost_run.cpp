@@ -1,6 +1,7 @@
 #include "game/ghost_run.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "game/game_state.h"
 #include "game/render_scene.h"
@@ -15,9 +16,13 @@ namespace gfx = kinemo::gfx;
 
 void OfferGhost(const PoseTrack& poses, const RunRecord& run) {
     GhostRun& ghost = Game().ghost;
-    if (poses.Count() == 0 || !(run.distance > 0)) return;
+    if (!(run.distance > 0)) return;
     if (ghost.track.Count() > 0 && !(run.distance > ghost.distance)) return;
-    ghost.track = poses;
+    // A run gone back along before it ended ends where it stood.
+    PoseTrack track = poses;
+    track.Truncate(run.steps);
+    if (track.Count() == 0) return;
+    ghost.track = std::move(track);
     ghost.distance = run.distance;
 }
 

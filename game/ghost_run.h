@@ -22,8 +22,8 @@ struct GhostRun {
     kinemo::AdvBodyPtr body;
 };
 
-/// A run of `poses` and figures `run` has ended: it becomes the ghost when it went farther than
-/// the ghost there is (or there is none yet) and moved at all.
+/// A run of `poses` and figures `run` has ended at step run.steps: it becomes the ghost, up to
+/// that step, when it went farther than the ghost there is (or there is none yet) and moved at all.
 void OfferGhost(const PoseTrack& poses, const RunRecord& run);
 
 /// Forgets the ghost (New, Open).

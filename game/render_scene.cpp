@@ -7,9 +7,9 @@
 
 #include "game/canvas_hint.h"
 #include "game/edit_view.h"
-#include "game/ghost_run.h"
 #include "game/file_commands.h"
 #include "game/game_state.h"
+#include "game/ghost_run.h"
 #include "game/gui_host.h"
 #include "game/line_eraser.h"
 #include "game/line_kind.h"

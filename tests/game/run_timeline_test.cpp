@@ -217,11 +217,14 @@ TEST_F(Timeline, PosesThinOutAndTheGhostKeepsTheFarthestRun) {
     other.last = 0;
     RunRecord run;
     run.distance = 100;
+    run.steps = 37;
     OfferGhost(track, run);
     EXPECT_EQ(Game().ghost.distance, 100);
     run.distance = 50;  // a shorter run leaves the ghost
+    run.steps = 0;
     OfferGhost(other, run);
     EXPECT_EQ(Game().ghost.track.first, 30);
+    EXPECT_EQ(Game().ghost.track.last, 37) << "the run ended where it stood";
     run.distance = 150;
     OfferGhost(other, run);
     EXPECT_EQ(Game().ghost.track.first, 0);

@@ -12,6 +12,7 @@
 #include "game/render_scene.h"
 #include "game/sled.h"
 #include "game/toolbar_commands.h"
+#include "game/timeline_strip.h"
 #include "tests/game/game_fixture.h"
 
 namespace rundel::test {
@@ -261,6 +262,44 @@ TEST_F(GameWindow, AfterPlayTheSledAndRiderAreSeenOnTheDrawnLine) {
     EXPECT_GT(blueNear, 30);
     EXPECT_GT(darkNear, 100);
     EXPECT_EQ(colouredElsewhere, 0);
+}
+
+TEST_F(GameWindow, APausedRunShowsItsStripItsFlagAndTheGhost) {
+    ASSERT_TRUE(OpenCanvasFile("levels/boost_hill.rdc"));
+    ClickItem(ITEM_PLAY);
+    ASSERT_EQ(RunSteps(240), 240);
+    ClickItem(ITEM_RETURN_TO_START);  // the first run becomes the ghost
+    ClickItem(ITEM_PLAY);
+    ASSERT_EQ(RunSteps(200), 200);
+    ClickItem(ITEM_PAUSE);
+    ClickItem(ITEM_SET_FLAG);
+    ASSERT_TRUE(Game().flag);
+    SeekTimeline(150);
+    const QImage shot = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    KeepForALook(shot, "game_shaping_screenshot.png");
+
+    // The strip: its knob, dark, where step 150 of 200 lies, and the flag's red tick at its end.
+    const StripBox box = TimelineStripBox(static_cast<float>(shot.width()), static_cast<float>(shot.height()));
+    const int middle = static_cast<int>(box.y + box.height / 2);
+    int dark = 0, red = 0;
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+        const Rgb p = PixelAt(shot, x, middle - 6);
+        dark += std::max({p.r, p.g, p.b}) < 80;
+        red += p.r > 150 && p.g < 90 && p.b < 90;
+    }
+    EXPECT_GT(dark, 3) << "the knob";
+    EXPECT_GT(red, 0) << "the flag's tick";
+    // The flag's pennant above where the sled stood at step 200.
+    const QPointF pole = PixelOf(Game().flag->masses[0], Game().flag->masses[1] - 70);
+    int pennant = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = 0; dx <= 24; ++dx) {
+            const int x = static_cast<int>(pole.x()) + dx, y = static_cast<int>(pole.y()) + dy;
+            if (!shot.rect().contains(x, y)) continue;
+            const Rgb p = PixelAt(shot, x, y);
+            pennant += p.r > 150 && p.g < 90 && p.b < 90;
+        }
+    EXPECT_GT(pennant, 10);
 }
 
 }  // namespace
