@@ -143,6 +143,11 @@ void RunTimeline::Keep(int32_t step) {
 void RunTimeline::RecordPose(int32_t step) {
     poses.last = step;
     if ((step - poses.first) % poses.stride != 0) return;
+    // The track grows by doubling up to the most poses it keeps, and no further: thinning keeps
+    // it below that.
+    const size_t most = (kMaxPoses + 1) * poses.poseSize;
+    if (poses.poseSize && poses.data.size() + poses.poseSize > poses.data.capacity())
+        poses.data.reserve(std::max(poses.data.size() + poses.poseSize, std::min(2 * poses.data.capacity(), most)));
     // Straight into the track: no pose of its own is made.
     const size_t start = poses.data.size();
     ForEachSledMass([&](const kinemo::TMass& mass) { poses.data.insert(poses.data.end(), {mass.posX, mass.posY}); });
