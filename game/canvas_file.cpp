@@ -222,7 +222,8 @@ int32_t CanvasVersionFor(const std::vector<kinemo::ZonePtr>& lines, const RunMom
     return 1;
 }
 
-void WriteCanvas(const kinemo::StreamPtr& out, const std::vector<kinemo::ZonePtr>& lines, const RunMoment* flag) {
+void WriteCanvas(const kinemo::StreamPtr& out, const std::vector<kinemo::ZonePtr>& lines,
+                 const RunMoment* flag) {
     const int32_t version = CanvasVersionFor(lines, flag);
     int32_t count = 0;
     for (const kinemo::ZonePtr& line : lines) count += line ? 1 : 0;

@@ -17,8 +17,8 @@ constexpr float kMinPointSpacingSquared = 100;
 }  // namespace
 
 kinemo::ZonePtr CreateDrawnLine(std::vector<float> points, int32_t red, int32_t green, int32_t blue) {
-    kinemo::ZonePtr line =
-        kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, kLineFriction, kDrawnLineGroup, kLineTreeLevel);
+    kinemo::ZonePtr line = kinemo::TZone::Create(std::move(points), kinemo::TZone::LINE, kLineFriction,
+                                                 kDrawnLineGroup, kLineTreeLevel);
     if (!line) return line;
     // A zone made from coordinates keeps them as they are, while one read from a file (and every
     // vertex added or moved later) gets them through the zone's transform, which can differ in

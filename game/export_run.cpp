@@ -53,6 +53,7 @@ void ExportRun() {
     job.lines = lines;
     job.sweptContacts = Game().sweptContacts != 0;
     job.start = Game().runStart;
+    job.followRider = Game().followRider != 0;
     job.history = Game().runHistory;
     job.done = [path](const std::string& failed) {
         if (!failed.empty()) Ask().Notify(Unsaved(path, failed));

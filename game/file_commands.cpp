@@ -178,7 +178,8 @@ int SaveCanvas() {
 }
 
 int SaveCanvasAs() {
-    std::string path = Ask().RequestSaveFile("Save canvas as?", kCanvasFilter, CanvasFolder() + fileName + kCanvasExt);
+    std::string path =
+        Ask().RequestSaveFile("Save canvas as?", kCanvasFilter, CanvasFolder() + fileName + kCanvasExt);
     if (path.empty()) return 0;
     // The requester asked about the name as it was returned; a name that only now gets its
     // extension may be another file's.

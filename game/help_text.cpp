@@ -23,11 +23,14 @@ const std::vector<HelpRow>& HelpRows() {
         {"1, 2, 3", "Play at full, half or quarter speed"},
         {". (period), , (comma)", "One step forward or back along the run while paused"},
         {"Shift+. and Shift+, (> and <)", "One second forward or back along the run while paused"},
-        {"Left drag on the strip at the bottom", "Go to any moment of the run so far; Play goes on from there"},
-        {"N, B, L", "Draw normal lines, boost lines (they speed the sled the way they were drawn), or "
-                    "scenery lines (drawn only, never touched)"},
-        {"K, Shift+K", "Set a flag at this moment of the run: Play starts there (Home still shows the "
-                       "start); take the flag away"},
+        {"Left drag on the strip at the bottom",
+         "Go to any moment of the run so far; Play goes on from there"},
+        {"N, B, L",
+         "Draw normal lines, boost lines (they speed the sled the way they were drawn), or "
+         "scenery lines (drawn only, never touched)"},
+        {"K, Shift+K",
+         "Set a flag at this moment of the run: Play starts there (Home still shows the "
+         "start); take the flag away"},
         {"G", "Show or hide the ghost: the best run of this canvas, drawn faintly beside the run"},
         {"Ctrl+E", "Save the run as an animation (while paused or after a run)"},
         {"F", "Fit every line of the canvas in the window (not while playing)"},

@@ -37,7 +37,8 @@ int Modulate(int channel, float factor) {
 // rotation or scale), as TZone::Draw does for its outline.
 void UseLook(const TZone& line, const gfx::SavedState& saved) {
     gfx::SetBlend(line.blend);
-    gfx::SetColor(Modulate(saved.red, line.red), Modulate(saved.green, line.green), Modulate(saved.blue, line.blue));
+    gfx::SetColor(Modulate(saved.red, line.red), Modulate(saved.green, line.green),
+                  Modulate(saved.blue, line.blue));
     gfx::SetAlpha(saved.alpha * line.alpha);
     gfx::SetRotation(0);
     gfx::SetScale(1, 1);
@@ -52,7 +53,8 @@ void AlongLine(const TZone& line, float first, float spacing, Mark&& mark) {
     float walked = 0;
     for (size_t i = 0; i + 1 < n; ++i) {
         const float x0 = line.offsetX + line.area[2 * i], y0 = line.offsetY + line.area[2 * i + 1];
-        const float dx = line.area[2 * i + 2] - line.area[2 * i], dy = line.area[2 * i + 3] - line.area[2 * i + 1];
+        const float dx = line.area[2 * i + 2] - line.area[2 * i],
+                    dy = line.area[2 * i + 3] - line.area[2 * i + 1];
         const float length = std::hypot(dx, dy);
         if (!(length > 0) || !std::isfinite(length)) continue;
         const float ux = dx / length, uy = dy / length;
@@ -80,7 +82,8 @@ void DrawDashes(const TZone& line) {
     float next = 0, walked = 0;
     for (size_t i = 0; i + 1 < n; ++i) {
         const float x0 = line.offsetX + line.area[2 * i], y0 = line.offsetY + line.area[2 * i + 1];
-        const float dx = line.area[2 * i + 2] - line.area[2 * i], dy = line.area[2 * i + 3] - line.area[2 * i + 1];
+        const float dx = line.area[2 * i + 2] - line.area[2 * i],
+                    dy = line.area[2 * i + 3] - line.area[2 * i + 1];
         const float length = std::hypot(dx, dy);
         if (!(length > 0) || !std::isfinite(length)) continue;
         const float ux = dx / length, uy = dy / length;

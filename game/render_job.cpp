@@ -40,6 +40,7 @@ std::vector<std::string> RenderArguments(const RunAnimationJob& job, const std::
                                      std::to_string(width) + "x" + std::to_string(height)};
     if (job.sweptContacts) args.push_back("--swept-contacts");
     if (job.start) args.push_back("--from-flag");
+    if (job.followRider) args.push_back("--follow-rider");
     if (job.history.runs > 0 && std::isfinite(job.history.best) && job.history.best >= 0) {
         // Seventeen digits give the double back bit for bit, so the read-out rounds it as the
         // window does.

@@ -5,7 +5,8 @@
 //
 // The game writes the canvas as it is now to a file of its own and starts
 //
-//   rundel-render --progress --steps N --size WxH [--swept-contacts] [--best D] [--from-flag] -- CANVAS OUT
+//   rundel-render --progress --steps N --size WxH [--swept-contacts] [--best D] [--from-flag]
+//   [--follow-rider] -- CANVAS OUT
 //
 // which prints "frame K of M" after each frame it drew, M being the most frames the run can have
 // (a run that ends early, two seconds after a crash or at a fall, stops short of M), and, when
@@ -33,7 +34,8 @@ struct RunAnimationJob {
     /// The flag the run started at, which the canvas written for the program keeps and the run
     /// starts from (--from-flag); none for a run from the true start.
     std::optional<RunMoment> start;
-    RunHistory history;                  ///< the canvas's finished runs, whose best the read-out shows
+    bool followRider = false;  ///< the camera follows the rider rather than the sled (C)
+    RunHistory history;        ///< the canvas's finished runs, whose best the read-out shows
     /// Called once when the render program ended by itself: with "" when the file at `path` is
     /// written, or plain words why not (the old file is then as it was). A cancelled export
     /// calls nothing.

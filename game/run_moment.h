@@ -16,11 +16,11 @@ namespace rundel {
 class TSled;
 
 struct RunMoment {
-    int32_t riderOn = 1;         ///< 1 while the rider is tied to the sled
+    int32_t riderOn = 1;  ///< 1 while the rider is tied to the sled
     /// posX, posY, oldPosX, oldPosY of each mass of the sled's body, in index order.
     std::vector<float> masses;
-    RunRecord run;               ///< the run's figures at the moment
-    float camX = 0, camY = 0;    ///< the view centre at the moment
+    RunRecord run;             ///< the run's figures at the moment
+    float camX = 0, camY = 0;  ///< the view centre at the moment
 
     bool operator==(const RunMoment&) const = default;
 };

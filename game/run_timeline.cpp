@@ -147,10 +147,13 @@ void RunTimeline::RecordPose(int32_t step) {
     // it below that.
     const size_t most = (kMaxPoses + 1) * poses.poseSize;
     if (poses.poseSize && poses.data.size() + poses.poseSize > poses.data.capacity())
-        poses.data.reserve(std::max(poses.data.size() + poses.poseSize, std::min(2 * poses.data.capacity(), most)));
+        poses.data.reserve(
+            std::max(poses.data.size() + poses.poseSize, std::min(2 * poses.data.capacity(), most)));
     // Straight into the track: no pose of its own is made.
     const size_t start = poses.data.size();
-    ForEachSledMass([&](const kinemo::TMass& mass) { poses.data.insert(poses.data.end(), {mass.posX, mass.posY}); });
+    ForEachSledMass([&](const kinemo::TMass& mass) {
+        poses.data.insert(poses.data.end(), {mass.posX, mass.posY});
+    });
     const size_t size = poses.data.size() - start;
     if (poses.poseSize == 0) poses.poseSize = size;
     if (size != poses.poseSize) poses.data.resize(start);  // not the sled the track began with

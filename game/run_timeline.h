@@ -29,10 +29,10 @@ using SledPose = std::vector<float>;
 /// Poses kept at every `stride`-th step from a run's first step on, one after the other in one
 /// array, so that keeping one costs no allocation of its own.
 struct PoseTrack {
-    int32_t first = 0;      ///< the step of the first pose
-    int32_t stride = 1;     ///< steps between two poses
-    int32_t last = -1;      ///< the last step the track covers; -1 while empty
-    size_t poseSize = 0;    ///< floats of one pose
+    int32_t first = 0;    ///< the step of the first pose
+    int32_t stride = 1;   ///< steps between two poses
+    int32_t last = -1;    ///< the last step the track covers; -1 while empty
+    size_t poseSize = 0;  ///< floats of one pose
     std::vector<float> data;
 
     /// Poses kept.

@@ -66,8 +66,8 @@ bool TimelineShown() {
 }
 
 int32_t StepAtStripX(float x) {
-    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
-                                          static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box =
+        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
     float left, right;
     BarSpan(box, left, right);
     int32_t first, last;
@@ -99,8 +99,8 @@ int32_t StepTimeline(int32_t steps) {
 
 int StripMouseDown(float x, float y) {
     if (!TimelineShown()) return 0;
-    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
-                                          static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box =
+        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
     if (!box.Contains(x, y)) return 0;
     if (playing) Pause();
     Game().seeking = 1;
@@ -116,8 +116,8 @@ void StripMouseMove(float x) {
 
 void DrawTimelineStrip() {
     if (!TimelineShown()) return;
-    const StripBox box = TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
-                                          static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box =
+        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
     const float scale = Scale();
     if (box.width <= TextRoom() + 2 * kInset * scale) return;
     const gfx::SavedState saved = gfx::SavedState::Current();
@@ -148,7 +148,8 @@ void DrawTimelineStrip() {
     // The flag, where it falls inside the run.
     if (Game().flag && Game().flag->run.steps >= first && Game().flag->run.steps <= last) {
         gfx::SetColor(200, 40, 40);
-        gfx::DrawRect(xOf(Game().flag->run.steps) - scale, box.y + 4 * scale, 2 * scale, box.height - 8 * scale);
+        gfx::DrawRect(xOf(Game().flag->run.steps) - scale, box.y + 4 * scale, 2 * scale,
+                      box.height - 8 * scale);
     }
     // The knob.
     gfx::SetColor(40, 40, 48);
@@ -157,7 +158,8 @@ void DrawTimelineStrip() {
 
     gfx::SetLineWidth(1.25f * scale);
     const std::string time = Seconds(at) + " / " + Seconds(Game().timeline.LastStep()) + " S";
-    DrawStrokeText(right + kInset * scale, middle - kGlyphHeight * kTextUnit * scale / 2, time, kTextUnit * scale);
+    DrawStrokeText(right + kInset * scale, middle - kGlyphHeight * kTextUnit * scale / 2, time,
+                   kTextUnit * scale);
 
     gfx::SetLineWidth(lineWidth);
     saved.Restore();

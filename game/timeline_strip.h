@@ -14,7 +14,9 @@ inline constexpr int32_t kStepsPerSecondKey = 60;
 /// The strip's box in canvas pixels, for a canvas of width x height pixels.
 struct StripBox {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
 };
 StripBox TimelineStripBox(float width, float height);
 

@@ -20,9 +20,9 @@ inline constexpr float kSledReach = 100;
 bool OutOfReachOfLines(float y, float fallSpeed, const std::vector<kinemo::ZonePtr>& lines);
 
 /// The world y (growing downwards) past which the sled has left every line: kFallDepth below the
-/// lowest vertex of `lines` (scenery lines, which it never meets, aside), and never less than kFallDepth below the start (the world origin),
-/// so that a canvas without lines, or with lines above the start only, still lets the sled fall
-/// a while before its run stops.
+/// lowest vertex of `lines` (scenery lines, which it never meets, aside), and never less than kFallDepth
+/// below the start (the world origin), so that a canvas without lines, or with lines above the start only,
+/// still lets the sled fall a while before its run stops.
 float FallLimitY(const std::vector<kinemo::ZonePtr>& lines);
 
 /// Whether world y lies past FallLimitY(lines). Looks at the lines only once y is deep enough to

@@ -73,7 +73,8 @@ std::string RenderProcess::Start(const QString& program, RunAnimationJob newJob,
     // Absolute names, so that the child reads and writes exactly these files.
     const QString canvas = QFileInfo(made->filePath("run.rdc")).absoluteFilePath();
     const QString out = QFileInfo(made->filePath("run.webp")).absoluteFilePath();
-    const CanvasStatus written = SaveCanvasFile(canvas.toStdString(), newJob.lines, newJob.start ? &*newJob.start : nullptr);
+    const CanvasStatus written =
+        SaveCanvasFile(canvas.toStdString(), newJob.lines, newJob.start ? &*newJob.start : nullptr);
     if (!written) return "the canvas could not be copied for it: " + DescribeCanvasFault(written);
 
     QStringList args;

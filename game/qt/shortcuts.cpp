@@ -111,9 +111,10 @@ void BindShortcuts(QWidget* window, const std::vector<QAction*>& items) {
     bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Period), QKeySequence(Qt::Key_Greater)}, kStepsPerSecondKey);
     bindStep({QKeySequence(Qt::SHIFT | Qt::Key_Comma), QKeySequence(Qt::Key_Less)}, -kStepsPerSecondKey);
     // Line kinds, the flag (Set flag works only during a run, as its item) and the ghost.
-    for (const auto& [index, key] : {std::pair{ITEM_NORMAL_LINE, Qt::Key_N}, std::pair{ITEM_BOOST_LINE, Qt::Key_B},
-                                     std::pair{ITEM_SCENERY_LINE, Qt::Key_L}, std::pair{ITEM_SET_FLAG, Qt::Key_K},
-                                     std::pair{ITEM_GHOST, Qt::Key_G}}) {
+    for (const auto& [index, key] :
+         {std::pair{ITEM_NORMAL_LINE, Qt::Key_N}, std::pair{ITEM_BOOST_LINE, Qt::Key_B},
+          std::pair{ITEM_SCENERY_LINE, Qt::Key_L}, std::pair{ITEM_SET_FLAG, Qt::Key_K},
+          std::pair{ITEM_GHOST, Qt::Key_G}}) {
         BindItem(item(index), {QKeySequence(key)});
         item(index)->setAutoRepeat(false);
     }

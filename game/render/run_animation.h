@@ -15,7 +15,8 @@ namespace rundel {
 struct AnimationSettings {
     int32_t width = 640, height = 480;  ///< frame size in pixels
     int32_t fps = 30;       ///< frames per second; divides 60, so a frame is a whole number of steps
-    int32_t steps = 600;    ///< steps of the run to show (it ends earlier two seconds after a crash or at a fall)
+    int32_t steps =
+        600;  ///< steps of the run to show (it ends earlier two seconds after a crash or at a fall)
     bool lossless = false;  ///< exact frames, about ten times larger
 };
 
@@ -33,9 +34,10 @@ using FrameDrawn = std::function<void(int32_t frame)>;
 /// Plays the run of the lines in the world again (see ReplayRun) in an offscreen context of the
 /// settings' size and encodes a frame every 60 / fps steps (the encoder joins frames that show
 /// the same, a sled at rest, into one longer frame), telling `drawn`, when given, of each frame.
-/// Fills `bytes` with the file and returns "" on success, or plain words why there is no animation. The drawing layer serves one
-/// context at a time: a context it serves must release it first (gfx::ReleaseContext, as the
-/// window's canvas does), and be made current again afterwards (RenderScene does so).
+/// Fills `bytes` with the file and returns "" on success, or plain words why there is no animation. The
+/// drawing layer serves one context at a time: a context it serves must release it first
+/// (gfx::ReleaseContext, as the window's canvas does), and be made current again afterwards (RenderScene does
+/// so).
 std::string RenderRunAnimation(const AnimationSettings& settings, std::vector<unsigned char>& bytes,
                                int32_t* frames = nullptr, const FrameDrawn& drawn = {});
 

@@ -4,7 +4,8 @@
 // camera on the sled at zoom 0.8, the paper, the lines, the sled, the read-out and the logo.
 //
 //   rundel-render [OPTIONS] [--] CANVAS OUT
-//     --steps N  --size WxH  --fps F  --lossless  --swept-contacts  --best D  --from-flag  --progress
+//     --steps N  --size WxH  --fps F  --lossless  --swept-contacts  --best D  --from-flag
+//     --follow-rider  --progress
 //
 // Plays N steps (default 600, ten seconds), or up to two seconds after the rider's head struck a
 // line, and writes frames of W x H pixels (default 640x480) at F frames per second (default 30;
@@ -13,7 +14,8 @@
 // game, --swept-contacts sweeps every mass against the lines, and --best D shows a best run of D
 // world units in the read-out, as after earlier runs of the canvas. --from-flag starts the run at
 // the canvas's flag, as Play starts it in the game, and N counts the steps from there; a canvas
-// without a flag is refused. Options and names may come in
+// without a flag is refused. --follow-rider centres the frames on the rider, as the game's C key
+// does (the run is the same). Options and names may come in
 // any order; everything after "--" is a name.
 //
 // OUT is written whole or not at all: a failure leaves any old file there as it was, and so does
@@ -47,8 +49,8 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr const char* kUsage =
-    "usage: rundel-render [--steps N] [--size WxH] [--fps F] [--lossless] [--swept-contacts] [--best D] [--from-flag] "
-    "[--progress] [--] CANVAS OUT\n";
+    "usage: rundel-render [--steps N] [--size WxH] [--fps F] [--lossless] [--swept-contacts] [--best D] "
+    "[--from-flag] [--follow-rider] [--progress] [--] CANVAS OUT\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "rundel-render: %s\n%s", message.c_str(), kUsage);
@@ -109,7 +111,7 @@ void Report(bool progress, const std::string& line) {
 int main(int argc, char** argv) {
     std::string canvasPath, outPath;
     rundel::AnimationSettings settings;
-    bool progress = false, swept = false, names = false, fromFlag = false;
+    bool progress = false, swept = false, names = false, fromFlag = false, followRider = false;
     double best = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
             swept = true;
         } else if (!names && arg == "--from-flag") {
             fromFlag = true;
+        } else if (!names && arg == "--follow-rider") {
+            followRider = true;
         } else if (!names && arg == "--progress") {
             progress = true;
         } else if (!names && arg.size() > 1 && arg[0] == '-') {
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
     }
     // The replay starts where the run did: at the flag.
     if (fromFlag) rundel::Game().runStart = rundel::Game().flag;
+    rundel::Game().followRider = followRider ? 1 : 0;
     rundel::LoadPaperImages();
     rundel::LoadLogoImage();
     // The game's settings that change the run or its read-out.

@@ -41,7 +41,9 @@ namespace {
 constexpr int kBadInput = 2;
 
 int Usage(const char* message) {
-    std::fprintf(stderr, "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K] [--exact] [--from-flag]\n", message);
+    std::fprintf(stderr,
+                 "rundel-sim: %s\nusage: rundel-sim CANVAS [--steps N] [--every K] [--exact] [--from-flag]\n",
+                 message);
     return kBadInput;
 }
 

@@ -363,7 +363,8 @@ const std::array<Vec, 5> kStrokePath = {Vec{3, 18}, Vec{8, 15}, Vec{12, 12.5f}, 
 /// The stroke as one shape, `width` wide, between the path's points `from` and `to`.
 Sdf StrokeShape(float width, size_t from = 0, size_t to = kStrokePath.size() - 1) {
     Sdf shape = Capsule(kStrokePath[from], kStrokePath[from + 1], width);
-    for (size_t i = from + 1; i < to; ++i) shape = Union(shape, Capsule(kStrokePath[i], kStrokePath[i + 1], width));
+    for (size_t i = from + 1; i < to; ++i)
+        shape = Union(shape, Capsule(kStrokePath[i], kStrokePath[i + 1], width));
     return shape;
 }
 
@@ -376,7 +377,8 @@ void IconBoostLine(Raster& r, int ox) {
     Fill(r, StrokeShape(3), Solid(red), ox, 0, 24, 24);
     // Two arrow heads along the stroke, pointing the way it was drawn.
     for (const Vec tip : {Vec{11, 13.2f}, Vec{19, 7.2f}}) {
-        const Sdf head = Union(Capsule(tip, {tip.x - 5, tip.y - 4}, 2), Capsule(tip, {tip.x - 1.5f, tip.y + 5}, 2));
+        const Sdf head =
+            Union(Capsule(tip, {tip.x - 5, tip.y - 4}, 2), Capsule(tip, {tip.x - 1.5f, tip.y + 5}, 2));
         Fill(r, head, Solid(red), ox, 0, 24, 24);
     }
 }
@@ -384,7 +386,8 @@ void IconBoostLine(Raster& r, int ox) {
 void IconSceneryLine(Raster& r, int ox) {
     // Dashes: every other piece of the stroke.
     const Rgba green = Hex(0x2e8b3e);
-    for (size_t i = 0; i + 1 < kStrokePath.size(); i += 2) Fill(r, StrokeShape(3, i, i + 1), Solid(green), ox, 0, 24, 24);
+    for (size_t i = 0; i + 1 < kStrokePath.size(); i += 2)
+        Fill(r, StrokeShape(3, i, i + 1), Solid(green), ox, 0, 24, 24);
     Fill(r, Circle({6, 6}, 2.6f), Solid(Hex(0xe8b923)), ox, 0, 24, 24);  // a sun: drawn, never met
 }
 

@@ -107,7 +107,8 @@ kinemo::ZonePtr DrawLine(const std::vector<Point>& trail, Rgb colour) {
     kinemo::ZonePtr line =
         rundel::CreateDrawnLine({start.x, start.y, start.x, start.y}, colour.r, colour.g, colour.b);
     float lastX = start.x, lastY = start.y;
-    for (size_t i = 1; i < trail.size(); ++i) rundel::FollowPointer(*line, trail[i].x, trail[i].y, lastX, lastY);
+    for (size_t i = 1; i < trail.size(); ++i)
+        rundel::FollowPointer(*line, trail[i].x, trail[i].y, lastX, lastY);
     return line;
 }
 
@@ -182,7 +183,8 @@ Track LowCeiling() {
 }
 
 // A valley with a hill higher than the start, which the sled could not climb by itself: a boost
-// line drawn up the hill carries it over, onto a long slope down. Scenery (a sun and a hill far behind) is drawn but never met.
+// line drawn up the hill carries it over, onto a long slope down. Scenery (a sun and a hill far behind) is
+// drawn but never met.
 Track BoostHill() {
     return {"boost_hill",
             {{{{-140, 30}, {0, 34}, {250, 130}, {550, 280}, {800, 340}, {950, 350}}, kBlack},

@@ -16,7 +16,8 @@ using namespace kinemo;
 
 namespace {
 
-std::vector<uint8_t> Written(const std::vector<ZonePtr>& lines, const std::optional<rundel::RunMoment>& flag) {
+std::vector<uint8_t> Written(const std::vector<ZonePtr>& lines,
+                             const std::optional<rundel::RunMoment>& flag) {
     auto out = std::make_shared<TMemoryStream>();
     rundel::WriteCanvas(out, lines, flag ? &*flag : nullptr);
     return out->Bytes();

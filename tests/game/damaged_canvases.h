@@ -116,12 +116,14 @@ inline std::vector<DamagedCanvas> DamagedCanvases() {
         {"v2: cut before the flag", sound2.substr(0, flagStart - 1), CanvasFault::DamagedFlag},
         {"v2: flag byte neither 0 nor 1", badFlagByte, CanvasFault::DamagedFlag},
         {"v2: flag cut short", sound2.substr(0, sound2.size() - 3), CanvasFault::DamagedFlag},
-        {"v2: flag of a billion masses", WithInt(sound2, flagStart + 36, 1000000000), CanvasFault::DamagedFlag},
+        {"v2: flag of a billion masses", WithInt(sound2, flagStart + 36, 1000000000),
+         CanvasFault::DamagedFlag},
         {"v2: flag of no masses", WithInt(sound2, flagStart + 36, 0), CanvasFault::DamagedFlag},
         {"v2: flag at a negative step", WithInt(sound2, flagStart, 0xffffffffu), CanvasFault::DamagedFlag},
         {"v2: flag crashed after its step", WithInt(sound2, flagStart + 12, 91), CanvasFault::DamagedFlag},
         {"v2: flag rider neither on nor off", WithInt(sound2, flagStart + 32, 2), CanvasFault::DamagedFlag},
-        {"v2: flag mass not a number", WithInt(sound2, flagStart + 40 + 20, nanBits), CanvasFault::DamagedFlag},
+        {"v2: flag mass not a number", WithInt(sound2, flagStart + 40 + 20, nanBits),
+         CanvasFault::DamagedFlag},
         {"v2: trailing bytes", sound2 + "x", CanvasFault::TrailingBytes},
     };
 }

@@ -128,7 +128,8 @@ TEST_F(FileCommands, ACanvasGivenAtStartOpensOrSaysWhyNot) {
     EXPECT_EQ(OpenCanvasFile(dir.File("missing.rdc")), 0);
     EXPECT_TRUE(lines.empty());
     ASSERT_EQ(script->notes.size(), 1u);
-    EXPECT_EQ(script->notes[0], "Could not open \"" + dir.File("missing.rdc") + "\": " + std::strerror(ENOENT) + ".");
+    EXPECT_EQ(script->notes[0],
+              "Could not open \"" + dir.File("missing.rdc") + "\": " + std::strerror(ENOENT) + ".");
 }
 
 TEST_F(FileCommands, FailedSaveKeepsTheOldFileTheTitleAndTheChanges) {
@@ -251,7 +252,9 @@ class ReplaceQuestion : public FileCommands, public ::testing::WithParamInterfac
 
 TEST_P(ReplaceQuestion, ComesFirstAndNoKeepsTheOldFile) {
     const ReplaceCase& c = GetParam();
-    const std::string target = CanvasFolder() + (c.saveAs ? "long_run.rdc" : c.openedElsewhere ? "a.rdc" : "Untitled_1.rdc");
+    const std::string target = CanvasFolder() + (c.saveAs            ? "long_run.rdc"
+                                                 : c.openedElsewhere ? "a.rdc"
+                                                                     : "Untitled_1.rdc");
     if (c.openedElsewhere) {
         Draw({0, 30, 100, 60});
         script->saveAnswer = dir.File("a.rdc");

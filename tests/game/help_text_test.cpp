@@ -65,7 +65,8 @@ TEST(HelpText, SaysWhatTheReadmeSaysInTheSameWords) {
     EXPECT_EQ(help, readme);
     EXPECT_NE(Plain(section).find(CanvasPlaceText()), std::string::npos) << CanvasPlaceText();
     // The keys of every feature are there.
-    for (const char* keys : {"Mouse wheel", "F", "F1", "Ctrl+E", "1, 2, 3", ". (period), , (comma)", "Home"}) {
+    for (const char* keys :
+         {"Mouse wheel", "F", "F1", "Ctrl+E", "1, 2, 3", ". (period), , (comma)", "Home"}) {
         SCOPED_TRACE(keys);
         EXPECT_EQ(std::count_if(HelpRows().begin(), HelpRows().end(),
                                 [keys](const HelpRow& row) { return row.keys == keys; }),

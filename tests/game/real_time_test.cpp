@@ -39,7 +39,8 @@ TEST_F(RealTime, SlowFramesKeepTheClockUpToFourStepsAFrame) {
         bool behind;
     };
     int32_t steps = 0;
-    for (const Case c : {Case{1, 1, false}, Case{3, 3, false}, Case{4, 4, false}, Case{9, 4, true}, Case{1, 1, true}}) {
+    for (const Case c :
+         {Case{1, 1, false}, Case{3, 3, false}, Case{4, 4, false}, Case{9, 4, true}, Case{1, 1, true}}) {
         SCOPED_TRACE(c.ticks);
         EXPECT_EQ(SlowFrame(c.ticks), c.steps);
         steps += c.steps;

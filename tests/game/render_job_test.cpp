@@ -39,6 +39,13 @@ TEST(RenderJob, ArgumentsCarryTheSettingsThatChangeTheRunAndTheNamesLast) {
     }
     job.history = RunHistory{};
     EXPECT_EQ(RenderArguments(job, "c", "o", 1, 1).size(), 9u);
+
+    // A run from a flag, with the camera on the rider.
+    job.start = RunMoment{};
+    job.followRider = true;
+    const Args flagged = RenderArguments(job, "c", "o", 1, 1);
+    EXPECT_EQ(Args(flagged.end() - 5, flagged.end()),
+              (Args{"--from-flag", "--follow-rider", "--", "c", "o"}));
 }
 
 TEST(RenderJob, ProgressAndFailureLinesAreReadStrictly) {

@@ -180,7 +180,8 @@ TEST_F(Timeline, PlayStartsAtTheFlagAsTheRunWasThere) {
         EXPECT_EQ(Game().timeline.FirstStep(), at);
         std::vector<State> fromFlag;
         Play(50, &fromFlag);
-        for (size_t k = 0; k < fromFlag.size(); ++k) ASSERT_EQ(fromFlag[k], first[static_cast<size_t>(at) + 1 + k]);
+        for (size_t k = 0; k < fromFlag.size(); ++k)
+            ASSERT_EQ(fromFlag[k], first[static_cast<size_t>(at) + 1 + k]);
         EXPECT_EQ(Game().run.crashStep, crash);
     }
     // A flag that does not fit the sled is let go, and the run starts at the true start.

@@ -148,7 +148,8 @@ TEST_F(RundelRender, ReportsEveryFrameAndWhyThereIsNoAnimation) {
     const std::vector<std::string> fell = Lines(run.out);
     ASSERT_GT(fell.size(), 2u);
     EXPECT_LT(fell.size(), 101u);
-    for (size_t i = 0; i < fell.size(); ++i) EXPECT_EQ(fell[i], ProgressLine(static_cast<int32_t>(i) + 1, 101));
+    for (size_t i = 0; i < fell.size(); ++i)
+        EXPECT_EQ(fell[i], ProgressLine(static_cast<int32_t>(i) + 1, 101));
 
     // No animation: the reason is the last line, after the frames drawn.
     run = Render("--progress --steps 2 " + canvas + " " + dir.Path());

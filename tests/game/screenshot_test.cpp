@@ -279,7 +279,8 @@ TEST_F(GameWindow, APausedRunShowsItsStripItsFlagAndTheGhost) {
     KeepForALook(shot, "game_shaping_screenshot.png");
 
     // The strip: its knob, dark, where step 150 of 200 lies, and the flag's red tick at its end.
-    const StripBox box = TimelineStripBox(static_cast<float>(shot.width()), static_cast<float>(shot.height()));
+    const StripBox box =
+        TimelineStripBox(static_cast<float>(shot.width()), static_cast<float>(shot.height()));
     const int middle = static_cast<int>(box.y + box.height / 2);
     int dark = 0, red = 0;
     for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {

@@ -84,7 +84,9 @@ TEST_F(TimelineWindow, CommaAndPeriodStepBackAndForth) {
 }
 
 TEST_F(TimelineWindow, TheToolbarChoosesKindsSetsTheFlagAndShowsTheGhost) {
-    const auto checked = [this](int32_t index) { return shell->ToolbarItems()[static_cast<size_t>(index)]->isChecked(); };
+    const auto checked = [this](int32_t index) {
+        return shell->ToolbarItems()[static_cast<size_t>(index)]->isChecked();
+    };
     EXPECT_TRUE(checked(ITEM_NORMAL_LINE));
     EXPECT_TRUE(checked(ITEM_GHOST));
     ClickItem(ITEM_PAUSE);
