@@ -44,15 +44,7 @@ void DrawCanvasHint() {
 
     const gfx::SavedState saved = gfx::SavedState::Current();
     const float lineWidth = gfx::GetLineWidth();
-    gfx::SetRotation(0);
-    gfx::SetScale(1, 1);
-    gfx::SetBlend(gfx::BLEND_ALPHA);
-    gfx::SetColor(255, 255, 255);
-    gfx::SetAlpha(0.75f);
-    gfx::DrawRect(plate.x, plate.y, plate.width, plate.height);
-
-    gfx::SetColor(40, 40, 48);
-    gfx::SetAlpha(1);
+    DrawTextPlate(plate.x, plate.y, plate.width, plate.height);
     gfx::SetLineWidth(1.5f * scale);
     const float padding = kPadding * scale;
     DrawStrokeText(plate.x + padding, plate.y + padding, kCanvasHint, plate.unit);

@@ -44,33 +44,32 @@ void UseLook(const TZone& line, const gfx::SavedState& saved) {
     gfx::SetScale(1, 1);
 }
 
-// Walks the line's edges in drawing order, calling mark(x, y, ux, uy) at every `spacing` units of
-// length from `first` on, with the edge's unit direction.
-template <class Mark>
-void AlongLine(const TZone& line, float first, float spacing, Mark&& mark) {
+// Calls visit(x0, y0, ux, uy, length) for every edge of the line of a length above 0, in drawing
+// order: its first vertex in world units, its unit direction and its length.
+template <class Visit>
+void ForEachEdge(const TZone& line, Visit&& visit) {
     const size_t n = line.area.size() / 2;
-    float next = first;  // length along the line of the next mark
-    float walked = 0;
     for (size_t i = 0; i + 1 < n; ++i) {
-        const float x0 = line.offsetX + line.area[2 * i], y0 = line.offsetY + line.area[2 * i + 1];
         const float dx = line.area[2 * i + 2] - line.area[2 * i],
                     dy = line.area[2 * i + 3] - line.area[2 * i + 1];
         const float length = std::hypot(dx, dy);
         if (!(length > 0) || !std::isfinite(length)) continue;
-        const float ux = dx / length, uy = dy / length;
-        for (; next <= walked + length; next += spacing) {
-            const float at = next - walked;
-            mark(x0 + ux * at, y0 + uy * at, ux, uy, length - at);
-        }
-        walked += length;
+        visit(line.offsetX + line.area[2 * i], line.offsetY + line.area[2 * i + 1], dx / length, dy / length,
+              length);
     }
 }
 
 void DrawArrows(const TZone& line) {
-    AlongLine(line, kArrowSpacing / 2, kArrowSpacing, [](float x, float y, float ux, float uy, float) {
-        const float backX = x - ux * kArrowLength, backY = y - uy * kArrowLength;
-        TPhysics::DrawLine(backX - uy * kArrowHalfWidth, backY + ux * kArrowHalfWidth, x, y);
-        TPhysics::DrawLine(backX + uy * kArrowHalfWidth, backY - ux * kArrowHalfWidth, x, y);
+    // An arrow head every kArrowSpacing along the line, the first half a spacing from its start.
+    float next = kArrowSpacing / 2, walked = 0;
+    ForEachEdge(line, [&](float x0, float y0, float ux, float uy, float length) {
+        for (; next <= walked + length; next += kArrowSpacing) {
+            const float x = x0 + ux * (next - walked), y = y0 + uy * (next - walked);
+            const float backX = x - ux * kArrowLength, backY = y - uy * kArrowLength;
+            TPhysics::DrawLine(backX - uy * kArrowHalfWidth, backY + ux * kArrowHalfWidth, x, y);
+            TPhysics::DrawLine(backX + uy * kArrowHalfWidth, backY - ux * kArrowHalfWidth, x, y);
+        }
+        walked += length;
     });
 }
 
@@ -78,15 +77,8 @@ void DrawDashes(const TZone& line) {
     // Each dash starts at a mark and runs on to the end of its edge at most; a dash that a vertex
     // cuts short goes on along the next edge, as the pattern runs on around corners.
     float carry = 0;  // length of a dash still to draw from the start of the next edge
-    const size_t n = line.area.size() / 2;
     float next = 0, walked = 0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const float x0 = line.offsetX + line.area[2 * i], y0 = line.offsetY + line.area[2 * i + 1];
-        const float dx = line.area[2 * i + 2] - line.area[2 * i],
-                    dy = line.area[2 * i + 3] - line.area[2 * i + 1];
-        const float length = std::hypot(dx, dy);
-        if (!(length > 0) || !std::isfinite(length)) continue;
-        const float ux = dx / length, uy = dy / length;
+    ForEachEdge(line, [&](float x0, float y0, float ux, float uy, float length) {
         if (carry > 0) {
             const float run = std::fmin(carry, length);
             TPhysics::DrawLine(x0, y0, x0 + ux * run, y0 + uy * run);
@@ -99,7 +91,7 @@ void DrawDashes(const TZone& line) {
             carry = kDashLength - run;
         }
         walked += length;
-    }
+    });
 }
 
 }  // namespace

@@ -73,16 +73,7 @@ void DrawRunReadout() {
     for (const std::string& line : lines) widest = std::max(widest, StrokeTextWidth(line, unit));
     const float height = ((static_cast<float>(lines.size()) - 1) * kLineSpacing + kGlyphHeight) * unit;
 
-    // A pale plate keeps the figures readable over lines and the sled.
-    gfx::SetRotation(0);
-    gfx::SetScale(1, 1);
-    gfx::SetBlend(gfx::BLEND_ALPHA);
-    gfx::SetColor(255, 255, 255);
-    gfx::SetAlpha(0.75f);
-    gfx::DrawRect(margin, margin, widest + 2 * padding, height + 2 * padding);
-
-    gfx::SetColor(40, 40, 48);
-    gfx::SetAlpha(1);
+    DrawTextPlate(margin, margin, widest + 2 * padding, height + 2 * padding);
     gfx::SetLineWidth(1.5f * scale);
     float top = margin + padding;
     for (const std::string& line : lines) {

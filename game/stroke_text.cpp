@@ -120,6 +120,18 @@ bool HasStrokeGlyph(char c) {
     return *Glyph(c) != '\0';
 }
 
+void DrawTextPlate(float x, float y, float width, float height) {
+    namespace gfx = kinemo::gfx;
+    gfx::SetRotation(0);
+    gfx::SetScale(1, 1);
+    gfx::SetBlend(gfx::BLEND_ALPHA);
+    gfx::SetColor(255, 255, 255);
+    gfx::SetAlpha(0.75f);
+    gfx::DrawRect(x, y, width, height);
+    gfx::SetColor(40, 40, 48);
+    gfx::SetAlpha(1);
+}
+
 float StrokeTextWidth(const std::string& text, float unit) {
     if (text.empty()) return 0;
     return (static_cast<float>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth)) * unit;

@@ -18,6 +18,11 @@ void DrawStrokeText(float x, float y, const std::string& text, float unit);
 /// Whether `c` has strokes of its own (a space and unknown characters have none).
 bool HasStrokeGlyph(char c);
 
+/// Draws the pale plate that keeps the game's words readable over lines and the sled, the box
+/// (x, y, width, height) in pixels, unrotated and unscaled; then leaves the drawing state set for
+/// the words on it: dark ink, opaque, alpha blending. The caller saves and restores the state.
+void DrawTextPlate(float x, float y, float width, float height);
+
 /// The width in pixels DrawStrokeText takes for `text` (the space after the last character not
 /// included).
 float StrokeTextWidth(const std::string& text, float unit);

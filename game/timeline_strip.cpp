@@ -122,13 +122,7 @@ void DrawTimelineStrip() {
     if (box.width <= TextRoom() + 2 * kInset * scale) return;
     const gfx::SavedState saved = gfx::SavedState::Current();
     const float lineWidth = gfx::GetLineWidth();
-    gfx::SetRotation(0);
-    gfx::SetScale(1, 1);
-    gfx::SetBlend(gfx::BLEND_ALPHA);
-
-    gfx::SetColor(255, 255, 255);
-    gfx::SetAlpha(0.75f);
-    gfx::DrawRect(box.x, box.y, box.width, box.height);
+    DrawTextPlate(box.x, box.y, box.width, box.height);
 
     float left, right;
     BarSpan(box, left, right);
