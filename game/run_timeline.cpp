@@ -42,8 +42,12 @@ uint64_t LinesPrint() {
     for (const kinemo::ZonePtr& line : lines) {
         print.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(line.get())));
         if (!line) continue;
+        // The game changes a line only at its end (a vertex added, moved or taken back), so its
+        // vertex count and its first and last vertex tell every change, at a cost per line.
         print.Add(static_cast<uint64_t>(line->area.size()));
-        for (const float v : line->area) print.Add(v);
+        if (line->area.size() >= 2)
+            for (const size_t k : {size_t{0}, size_t{1}, line->area.size() - 2, line->area.size() - 1})
+                print.Add(line->area[k]);
         for (const float v : {line->offsetX, line->offsetY, line->friction}) print.Add(v);
         print.Add(static_cast<uint64_t>(static_cast<uint32_t>(line->colGroup)));
         print.Add(static_cast<uint64_t>(static_cast<uint32_t>(line->style)));

@@ -108,8 +108,9 @@ class RunTimeline {
     PoseTrack poses;
 };
 
-/// A 64-bit hash of everything about the lines that the step reads: which lines, in what order,
-/// their vertices, position, group and kind. Equal prints play the same.
+/// A 64-bit hash of what the game's edits change about the lines: which lines, in what order,
+/// their vertex counts and end vertices, position, group and kind. The game edits a line only at
+/// its end, so equal prints play the same.
 uint64_t LinesPrint();
 
 /// The pose of the game's sled now.

@@ -41,8 +41,9 @@ void StepGame() {
     const float x = sled->GetX(), y = sled->GetY();
     StepOutcome outcome;
     outcome.riderOn = RiderAttached(*sled);
-    outcome.fellOff = FellOffEveryLine(y, lines);
-    // Once out of reach the sled stays so: the lines are not looked at again in this run.
+    // Once fallen off or out of reach the sled stays so (the record keeps the first step): the
+    // lines are not looked at again in this run.
+    outcome.fellOff = Game().run.fellOffStep >= 0 || FellOffEveryLine(y, lines);
     outcome.outOfReach = Game().run.outOfReachStep >= 0 || OutOfReachOfLines(y, y - fromY, lines);
     RecordStep(Game().run, fromX, fromY, x, y, outcome);
 }
