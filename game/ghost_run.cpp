@@ -44,14 +44,12 @@ void DrawGhost() {
     if (!ghost.body) ghost.body = sled->temp->Copy(0);
     if (!ghost.body) return;
     size_t k = 0;
-    for (int32_t i = 0; i <= ghost.body->MassMaxIndex() && k + 1 < ghost.track.poseSize; ++i) {
-        if (!ghost.body->MassExists(i)) continue;
-        if (const kinemo::MassPtr mass = ghost.body->MassGet(i)) {
-            mass->posX = mass->oldPosX = pose[k];
-            mass->posY = mass->oldPosY = pose[k + 1];
-        }
+    ForEachBodyMass(*ghost.body, [&](kinemo::TMass& mass) {
+        if (k + 1 >= ghost.track.poseSize) return;
+        mass.posX = mass.oldPosX = pose[k];
+        mass.posY = mass.oldPosY = pose[k + 1];
         k += 2;
-    }
+    });
     const gfx::SavedState saved = gfx::SavedState::Current();
     gfx::SetColor(255, 255, 255);
     gfx::SetAlpha(kGhostAlpha);

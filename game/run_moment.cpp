@@ -16,10 +16,7 @@ constexpr size_t kPerMass = 4;
 // Calls visit(mass) for every mass of the sled's body in index order.
 template <class Visit>
 void ForEachMass(TSled& sled, Visit&& visit) {
-    if (!sled.ab) return;
-    for (int32_t i = 0; i <= sled.ab->MassMaxIndex(); ++i)
-        if (sled.ab->MassExists(i))
-            if (const kinemo::MassPtr mass = sled.ab->MassGet(i)) visit(*mass);
+    if (sled.ab) ForEachBodyMass(*sled.ab, visit);
 }
 
 size_t MassCount(TSled& sled) {

@@ -62,10 +62,7 @@ namespace {
 // Calls visit(mass) for every mass of the sled's body in index order.
 template <class Visit>
 void ForEachSledMass(Visit&& visit) {
-    if (!sled || !sled->ab) return;
-    for (int32_t i = 0; i <= sled->ab->MassMaxIndex(); ++i)
-        if (sled->ab->MassExists(i))
-            if (const kinemo::MassPtr mass = sled->ab->MassGet(i)) visit(*mass);
+    if (sled && sled->ab) ForEachBodyMass(*sled->ab, visit);
 }
 
 }  // namespace

@@ -42,6 +42,15 @@ class TSled : public kinemo::TObject {
 
 using SledPtr = std::shared_ptr<TSled>;
 
+/// Calls visit(mass) for every mass of `body` in index order: the order in which the game keeps
+/// a sled's masses in its moments, poses and ghost.
+template <class Visit>
+void ForEachBodyMass(kinemo::TAdvBody& body, Visit&& visit) {
+    for (int32_t i = 0; i <= body.MassMaxIndex(); ++i)
+        if (body.MassExists(i))
+            if (const kinemo::MassPtr mass = body.MassGet(i)) visit(*mass);
+}
+
 /// Whether the rider is still tied to the sled: any of his links from kFirstRiderLink up is left.
 /// False without a live body.
 bool RiderAttached(TSled& sled);

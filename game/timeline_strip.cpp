@@ -61,13 +61,22 @@ StripBox TimelineStripBox(float width, float height) {
     return box;
 }
 
+namespace {
+
+// The strip's box on the canvas the last frame was drawn on.
+StripBox StripOnCanvas() {
+    return TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()),
+                            static_cast<float>(gfx::GraphicsHeight()));
+}
+
+}  // namespace
+
 bool TimelineShown() {
     return Game().run.started && !Game().timeline.Empty();
 }
 
 int32_t StepAtStripX(float x) {
-    const StripBox box =
-        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box = StripOnCanvas();
     float left, right;
     BarSpan(box, left, right);
     int32_t first, last;
@@ -99,8 +108,7 @@ int32_t StepTimeline(int32_t steps) {
 
 int StripMouseDown(float x, float y) {
     if (!TimelineShown()) return 0;
-    const StripBox box =
-        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box = StripOnCanvas();
     if (!box.Contains(x, y)) return 0;
     if (playing) Pause();
     Game().seeking = 1;
@@ -116,8 +124,7 @@ void StripMouseMove(float x) {
 
 void DrawTimelineStrip() {
     if (!TimelineShown()) return;
-    const StripBox box =
-        TimelineStripBox(static_cast<float>(gfx::GraphicsWidth()), static_cast<float>(gfx::GraphicsHeight()));
+    const StripBox box = StripOnCanvas();
     const float scale = Scale();
     if (box.width <= TextRoom() + 2 * kInset * scale) return;
     const gfx::SavedState saved = gfx::SavedState::Current();

@@ -74,17 +74,6 @@ TEST_F(CoreGame, TheHintShowsOnlyOnAnEmptyCanvasWithNoRunUnderWay) {
     EXPECT_TRUE(CanvasHintShown());
 }
 
-// The box around the pixels of `frame` inside `area` that are darker than the paper can be.
-QRect DarkPixels(const QImage& frame, const QRect& area) {
-    QRect box;
-    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), frame.height() - 1); ++y)
-        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), frame.width() - 1); ++x) {
-            const QRgb p = frame.pixel(x, y);
-            if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 110) box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
 TEST_F(GameWindow, TheEmptyCanvasShowsTheHintAcrossItsMiddleUntilALineIsDrawn) {
     RenderScene();
     const QImage empty = shell->Canvas()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);

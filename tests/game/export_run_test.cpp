@@ -85,6 +85,17 @@ class ExportRun : public ScriptedWindow {
         ClickItem(ITEM_PAUSE);
     }
 
+    /// The animation of the run to save as the window made it on its own thread before: drawn
+    /// offscreen here, frames the canvas's size up to 1280 x 720. "" or why it failed.
+    std::string InWindowAnimation(std::vector<unsigned char>& bytes) {
+        AnimationSettings settings;
+        settings.steps = RunToReplay();
+        settings.width = std::min(shell->Canvas()->PixelWidth(), 1280);
+        settings.height = std::min(shell->Canvas()->PixelHeight(), 720);
+        shell->ReleaseGraphics(canvas);
+        return RenderRunAnimation(settings, bytes);
+    }
+
     /// Turns the event loop until the export ends (a minute at most); returns every (value,
     /// maximum) its progress dialog showed, in turn.
     std::vector<std::pair<int, int>> WaitForExport() {
@@ -196,13 +207,8 @@ TEST_F(ExportRun, RunsBesideTheWindowWithProgressAndMakesTheFramesTheWindowMadeI
     ClickItem(ITEM_PAUSE);
 
     // The animation as the window made it on its own thread before, drawn offscreen here.
-    AnimationSettings settings;
-    settings.steps = RunToReplay();
-    settings.width = std::min(shell->Canvas()->PixelWidth(), 1280);
-    settings.height = std::min(shell->Canvas()->PixelHeight(), 720);
-    shell->ReleaseGraphics(canvas);
     std::vector<unsigned char> inWindow;
-    ASSERT_EQ(RenderRunAnimation(settings, inWindow), "");
+    ASSERT_EQ(InWindowAnimation(inWindow), "");
     const std::vector<unsigned char> shown = CanvasPixels();
 
     const std::string path = canvasDir.File("beside.webp");
@@ -256,13 +262,8 @@ TEST_F(ExportRun, ARunFromAFlagIsSavedFromTheFlag) {
     ClickItem(ITEM_PAUSE);
     ASSERT_EQ(RunToReplay(), 30);
 
-    AnimationSettings settings;
-    settings.steps = RunToReplay();
-    settings.width = std::min(shell->Canvas()->PixelWidth(), 1280);
-    settings.height = std::min(shell->Canvas()->PixelHeight(), 720);
-    shell->ReleaseGraphics(canvas);
     std::vector<unsigned char> inWindow;
-    ASSERT_EQ(RenderRunAnimation(settings, inWindow), "");
+    ASSERT_EQ(InWindowAnimation(inWindow), "");
 
     const std::string path = canvasDir.File("flagged.webp");
     script->saveAnswer = path;

@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,18 @@ namespace rundel::test {
 
 /// The process's QApplication, made on first use and kept to the end (Qt allows one).
 QApplication& Application();
+
+/// The box around the pixels of `frame` inside `area` darker than the paper, lines at alpha 0.6
+/// and the logo are: the game's written words and solid strokes.
+inline QRect DarkPixels(const QImage& frame, const QRect& area) {
+    QRect box;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), frame.height() - 1); ++y)
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), frame.width() - 1); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 110) box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
 
 class GameWindow : public ::testing::Test {
   protected:

@@ -30,18 +30,6 @@ class HighDpiChild : public GameWindow {
     }
 };
 
-// The box around the pixels of `frame` inside `area` darker than paper, lines at alpha 0.6 and
-// the logo are.
-QRect DarkPixels(const QImage& frame, const QRect& area) {
-    QRect box;
-    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), frame.height() - 1); ++y)
-        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), frame.width() - 1); ++x) {
-            const QRgb p = frame.pixel(x, y);
-            if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 110) box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
-
 TEST_F(HighDpiChild, DrawsAtTheCanvasScale) {
     qt::CanvasWidget* canvas = shell->Canvas();
     ASSERT_EQ(canvas->devicePixelRatioF(), 2);
